@@ -1,0 +1,76 @@
+#pragma once
+// "Static Pool Settings": the dialog of the DHCP server page for adding or changing one static
+// (MAC-bound) lease. Its controls are bound to the columns of the page's static pool table, so
+// selecting a slot of the page's hidden slot list loads the slot into them.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TFM_DHCP;
+
+class TFM_StaticIP : public QDialog {
+    Q_OBJECT
+
+public:
+    TFM_StaticIP(TFM_DHCP* page);
+    ~TFM_StaticIP() override;
+
+    QLabel* LA_Index = nullptr; // hidden: the slot's index
+    QLineEdit* Ed_AsgIP = nullptr;
+    QLineEdit* Ed_AsgMac = nullptr;
+    QLineEdit* Ed_SubMask = nullptr;
+    QLineEdit* Ed_Gatway = nullptr;
+    QLineEdit* Ed_Wins = nullptr;
+    QLineEdit* Ed_DNS = nullptr;
+    QLineEdit* Ed_DomNa = nullptr;
+    QComboBox* CB_Stat = nullptr;
+    QPushButton* Apply = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    // Hidden: the entry being changed (Ed_OldIP enabled means add mode), and the operator's
+    // entry kept while its slot is cleared first.
+    QLineEdit* Ed_OldIP = nullptr;
+    QLineEdit* ED_OldMAC = nullptr;
+    QLineEdit* Ed_AsgIP2 = nullptr;
+    QLineEdit* Ed_AsgMac2 = nullptr;
+    QLineEdit* Ed_SubMask2 = nullptr;
+    QLineEdit* Ed_Gatway2 = nullptr;
+    QLineEdit* Ed_Wins2 = nullptr;
+    QLineEdit* Ed_DNS2 = nullptr;
+    QLineEdit* Ed_DomNa2 = nullptr;
+    QString stat2; // CB_Stat's item with the entry kept
+
+    // The five texts and the status as they were when a change began.
+    struct Kept {
+        QString mask, gateway, wins, dns, domain, status;
+    } kept;
+
+    void ApplyClick();
+
+    // Before a show: add mode (a free slot selected) or change mode (the selected slot's
+    // address and MAC kept in Ed_OldIP / ED_OldMAC).
+    void prepareAdd();
+    void prepareChange();
+    // The empty entry of a free slot into the controls.
+    void loadEmptyEntry();
+    // The operator's entry into the hidden copies and back (blank mask, gateway, WINS and DNS
+    // come back as "0.0.0.0").
+    void keepEntry();
+    void restoreEntry();
+    // Blank mask, gateway, WINS and DNS become "0.0.0.0".
+    void fillBlankAddresses();
+    void setLengthLimits();
+
+private:
+    bool checksPass();
+    bool addMode() const;
+
+    TFM_DHCP* page_;
+};
+
+// Whether the MAC text the operator entered matches a stored one: each entered character equals
+// the stored character, or is its lower-case letter.
+bool macMatches(const QString& stored, const QString& entered);
