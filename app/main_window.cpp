@@ -24,7 +24,9 @@
 #include <optional>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,6 +58,9 @@ constexpr int kStatusBarHeight = 19;
 
 constexpr int kBlinkTicks = 100;
 constexpr int kRefreshTicksBeforeEmptying = 7;
+// How long a page's opening waits for capability reads still due: one read with its retry at
+// the default time-out, and a margin.
+constexpr qint64 kUnknownWaitMs = 3000;
 
 TMainForm* theMainForm = nullptr;
 
@@ -109,12 +114,6 @@ TMainForm* mainForm() {
 }
 } // namespace app
 
-// A capability request and the table row it was made from.
-struct TMainForm::FlagRequest {
-    const tmw::CapabilityRequest* def;
-    std::unique_ptr<QvSNMPRequest2Edits> request;
-};
-
 TMainForm::TMainForm(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), arguments_(std::move(arguments)) {
     theMainForm = this;
@@ -126,7 +125,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
     app::loadMessageFiles(platform::executableDir(), app::MessageFileLoad::BesideExecutable);
 
     buildFrontPanel();
-    buildFlags();
+    buildSaveControls();
     buildMenus();
 
     // All three timers run from the window's creation: the start-up blink plays at once.
@@ -154,7 +153,7 @@ TMainForm::~TMainForm() {
     LedBlink->stop();
     Timer1->stop();
     delete waitDialog_.data();
-    flagRequests_.clear();
+    probe_.reset();
     saveRequest_.reset();
     pollRequest_.reset();
     if (theMainForm == this)
@@ -196,26 +195,11 @@ void TMainForm::buildFrontPanel() {
     setStatusBar(bar);
 }
 
-void TMainForm::buildFlags() {
-    // The capability flags and the save-and-activate variables: hidden controls that start with
-    // their design texts (their names), which read as 0.
+void TMainForm::buildSaveControls() {
+    // The save-and-activate variables: hidden controls of the save request.
     auto* holder = new QWidget(centralWidget());
-    holder->setObjectName(QStringLiteral("CapabilityFlags"));
+    holder->setObjectName(QStringLiteral("SaveControls"));
     holder->hide();
-    const auto addFlag = [&](const QString& name) {
-        if (flags_.contains(name))
-            return;
-        auto* edit = new QLineEdit(name, holder);
-        edit->setObjectName(name);
-        flags_.insert(name, edit);
-    };
-    for (const tmw::CapabilityRequest& def : tmw::kCapabilityRequests)
-        for (const tmw::FlagEdit& e : def.edits)
-            if (e.control)
-                addFlag(QString::fromLatin1(e.control));
-    addFlag(QString::fromLatin1(tmw::kClientInfoControl));
-    addFlag(QStringLiteral("Ed_ExitPing")); // never filled
-
     CB_Active = new QComboBox(holder);
     CB_Active->setObjectName(QStringLiteral("CB_Active"));
     CB_Discard = new QComboBox(holder);
@@ -269,18 +253,24 @@ void TMainForm::buildMenus() {
     addItem(advanced, "adEncryption2", page("adEncryption2"));
     addItem(advanced, "adGrouping2", page("adGrouping2"));
     addItem(advanced, "adDHCPServer2", page("adDHCPServer2"));
+    // Variants are chosen once the capabilities are known (capabilitiesKnown reads them again).
     addItem(advanced, "Ad_MultiSSID", [this] {
-        openPage(app::multiSsidPage(flagText(QStringLiteral("NewMultiSupport"))));
+        if (capabilitiesKnown())
+            openPage(app::multiSsidPage(caps_.text(rules::flags::NewMultiSupport)));
     })->setVisible(false);
     addItem(advanced, "RogueAP", page("RogueAP"));
     connect(advanced, &QMenu::aboutToShow, this, &TMainForm::advanced2Click);
 
     QMenu* tools = addMenu(bar, "tools2");
-    addItem(tools, "tAdmin2",
-            [this] { openPage(app::adminPage(flagText(QStringLiteral("Ed_ManagerIP")))); });
+    addItem(tools, "tAdmin2", [this] {
+        if (capabilitiesKnown())
+            openPage(app::adminPage(caps_.text(rules::flags::Ed_ManagerIP)));
+    });
     addItem(tools, "tSystem2", page("tSystem2"));
-    addItem(tools, "Firmware1",
-            [this] { openPage(app::firmwarePage(flagText(QStringLiteral("Ed_SSLSupport")))); });
+    addItem(tools, "Firmware1", [this] {
+        if (capabilitiesKnown())
+            openPage(app::firmwarePage(caps_.text(rules::flags::Ed_SSLSupport)));
+    });
     addItem(tools, "tUpdate2", page("tUpdate2"));
     addItem(tools, "tMisc1", page("tMisc1"));
     addItem(tools, "SNTP1", page("SNTP1"));
@@ -441,6 +431,11 @@ void TMainForm::pollAnswer(const QvSNMPError& record) {
     } else {
         text = qv::StatusLine(0, record.text, QString());
         LedBlinkTimer();
+        // A device that was silent at start-up answers now: what it left unknown is read, from
+        // the event loop rather than inside this answer.
+        if (probe_ && !caps_.complete() && !std::exchange(rereadQueued_, true))
+            QMetaObject::invokeMethod(this, &TMainForm::readUnknownCapabilities,
+                                      Qt::QueuedConnection);
     }
     showStatus(text, record.code);
     LedStatus->start();
@@ -449,8 +444,15 @@ void TMainForm::pollAnswer(const QvSNMPError& record) {
 void TMainForm::showStatus(const QString& text, int code) {
     statusText_ = text;
     statusCode_ = code;
-    statusPanel_->setText(text);
-    statusPanel_->setToolTip(text);
+    // A time-out names the device and what may be wrong (a wrong community looks the same).
+    const QString shown =
+        code == kTimedOut
+            ? QStringLiteral("No answer from %1 (%2): is it on, and are its address and "
+                             "community right?")
+                  .arg(addressText_, text)
+            : text;
+    statusPanel_->setText(shown);
+    statusPanel_->setToolTip(shown);
 }
 
 bool TMainForm::pollTimedOut() const {
@@ -531,56 +533,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Capability flags ------------------------------------------------------------------------
 
-QLineEdit* TMainForm::flagEdit(const QString& name) const {
-    return flags_.value(name, nullptr);
-}
-
-QString TMainForm::flagText(const QString& name) const {
-    const QLineEdit* edit = flagEdit(name);
-    return edit ? edit->text() : QString();
-}
-
-int TMainForm::flag(const QString& name) const {
-    return app::flagNumber(flagText(name));
-}
-
 void TMainForm::probeCapabilities() {
-    probeOutstanding_ = 1; // until every request below has been sent
-    int position = 0;
-    for (const tmw::CapabilityRequest& def : tmw::kCapabilityRequests) {
-        if (position++ == tmw::kSaveRequestPosition)
-            probeSaveRequest();
-        auto flagRequest = std::make_unique<FlagRequest>();
-        flagRequest->def = &def;
-        auto request = std::make_unique<QvSNMPRequest2Edits>(this);
-        request->vars.Assign(QvSNMPVarList(def.vars(), SVT_SV, 0));
-        // A failed get only means the device lacks the object: nothing is shown.
-        request->silentFailures = true;
-        if (def.read == tmw::FlagRead::SyncOnce)
-            request->mode = QvSNMPRequest2Controls::synchronous;
-        for (const tmw::FlagEdit& e : def.edits)
-            if (e.control)
-                request->BindFormat(e.var, QString::fromLatin1(def.format),
-                                    flagEdit(QString::fromLatin1(e.control)));
-        flagRequest->request = std::move(request);
-        refreshFlag(*flagRequest);
-        if (flagRequest->request->busy) { // answered later: the probe ends with its answer
-            ++probeOutstanding_;
-            // Only its first answer counts: periodic refreshes may answer before a slow one.
-            flagRequest->request->OnGetComplete = [this, counted = false](auto&,
-                                                                          const auto&) mutable {
-                if (!std::exchange(counted, true))
-                    probeAnswered();
-            };
-        }
-        flagRequests_.push_back(std::move(flagRequest));
-    }
-    probeAnswered();
+    probe_ = std::make_unique<rules::CapabilityProbe>(caps_);
+    probe_->onProbeAnswered = [this] { probeAnswered(); };
+    probe_->onNoAnswer = [this](const QvSNMPError& record) { probeNotAnswered(record); };
+    probe_->start([this] { return probeSaveRequest(); });
 }
 
 void TMainForm::probeAnswered() {
-    if (probeOutstanding_ == 0 || --probeOutstanding_ > 0)
-        return;
     // For start-up measurements (benchmarks/startup): the file named by KW9100_PROBE_MARKER is
     // written when the capability probe has ended.
     const QString marker = qEnvironmentVariable("KW9100_PROBE_MARKER");
@@ -591,50 +551,83 @@ void TMainForm::probeAnswered() {
         file.write("probe finished\n");
 }
 
-void TMainForm::refreshFlag(FlagRequest& flagRequest) {
-    try {
-        flagRequest.request->Refresh();
-    } catch (const QvException&) {
-        // A bad address: the front-panel poll shows it.
-    }
+void TMainForm::probeNotAnswered(const QvSNMPError& record) {
+    if (caps_.complete())
+        return; // a periodic read the device missed: what is known stays
+    showStatus(record.text, record.code);
 }
 
-void TMainForm::probeSaveRequest() {
-    saveRequest_ = std::make_unique<QvSNMPRequest2Edits>(this);
-    saveRequest_->vars.Assign(QvSNMPVarList(tmw::kSaveActivate, SVT_SV, 0));
-    saveRequest_->mode = QvSNMPRequest2Controls::synchronous;
-    saveRequest_->silentFailures = true;
-    saveRequest_->BindComboBox(0, CB_Active);
-    saveRequest_->BindComboBox(1, CB_Discard);
-    saveRequest_->onComplete = [this](const QvSNMPError& record) {
-        if (record.code != 0)
-            saveFailure_ = record;
-    };
-    saveRequest_->OnAfterSet = [this] { waitHook(); };
+void TMainForm::readUnknownCapabilities() {
+    rereadQueued_ = false;
+    if (!probe_ || caps_.complete())
+        return;
+    const qv::PaintWhileWaiting paint;
+    probe_->readUnknown([this] { return probeSaveRequest(); });
+}
+
+bool TMainForm::capabilitiesKnown() {
+    if (caps_.complete())
+        return true;
+    readUnknownCapabilities();
+    // Asynchronous reads of the probe answer from the event loop: wait for them, no longer than a
+    // read's time-outs (the periodic refresh may send new ones meanwhile).
+    QElapsedTimer waited;
+    waited.start();
+    while (probe_ && probe_->pending() && !caps_.complete() && waited.elapsed() < kUnknownWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (caps_.complete())
+        return true;
+    platform::message(QString::fromLatin1(app::kModelName),
+                      QStringLiteral("The features of the device at %1 are not known yet: it has "
+                                     "not answered their reads. Try again when it answers.")
+                          .arg(addressText_));
+    return false;
+}
+
+std::optional<bool> TMainForm::probeSaveRequest() {
+    if (!saveRequest_) {
+        saveRequest_ = std::make_unique<QvSNMPRequest2Edits>(this);
+        saveRequest_->vars.Assign(QvSNMPVarList(tmw::kSaveActivate, SVT_SV, 0));
+        saveRequest_->mode = QvSNMPRequest2Controls::synchronous;
+        saveRequest_->silentFailures = true;
+        saveRequest_->BindComboBox(0, CB_Active);
+        saveRequest_->BindComboBox(1, CB_Discard);
+        saveRequest_->onComplete = [this](const QvSNMPError& record) {
+            if (record.code != 0)
+                saveFailure_ = record;
+        };
+        saveRequest_->OnAfterSet = [this] { waitHook(); };
+    }
+    saveFailure_.reset();
     bool ok = false;
     try {
         ok = saveRequest_->Refresh();
     } catch (const QvException&) {
         ok = false;
     }
+    const bool answered = ok || !saveFailure_ || saveFailure_->code != kTimedOut;
+    saveFailure_.reset();
+    // Until the device answers, it is taken as one without save-and-activate; no page opens
+    // meanwhile (capabilitiesKnown), so nothing is restarted on that account.
     app::setSaveSupported(ok);
     items_.value(QStringLiteral("Configration1"))->setVisible(ok);
+    if (!answered)
+        return std::nullopt;
+    return ok;
 }
 
 bool TMainForm::capabilityRefreshPending() const {
-    return std::any_of(flagRequests_.begin(), flagRequests_.end(),
-                       [](const auto& request) { return request->request->outstanding() > 0; });
+    return probe_ && probe_->pending();
 }
 
 void TMainForm::Timer1Timer() {
     if (refreshCounter_ == kRefreshTicksBeforeEmptying) {
         for (const char* name : tmw::kEmptiedFlags)
-            flagEdit(QString::fromLatin1(name))->clear();
+            caps_.empty(rules::Flag(name));
         refreshCounter_ = 0;
     }
-    for (const auto& request : flagRequests_)
-        if (request->def->read == tmw::FlagRead::AsyncPeriodic)
-            refreshFlag(*request);
+    if (probe_)
+        probe_->refreshPeriodic();
     ++refreshCounter_;
 }
 
@@ -649,9 +642,9 @@ QMenu* TMainForm::menu(const QString& name) const {
 }
 
 void TMainForm::advanced2Click() {
-    const app::AdvancedMenu rule = app::advancedMenu(flagText(QStringLiteral("ifMultiSSID_Edit")),
-                                                     flagText(QStringLiteral("Ed_Rogue")),
-                                                     flagText(QStringLiteral("Ed_Grouping")));
+    using namespace rules::flags;
+    const app::AdvancedMenu rule = app::advancedMenu(caps_.text(ifMultiSSID_Edit),
+                                                     caps_.text(Ed_Rogue), caps_.text(Ed_Grouping));
     menuItem(QStringLiteral("adMode1"))->setVisible(rule.mode);
     menuItem(QStringLiteral("adEncryption2"))->setVisible(rule.encryption);
     menuItem(QStringLiteral("Ad_MultiSSID"))->setVisible(rule.multiSsid);
@@ -660,25 +653,25 @@ void TMainForm::advanced2Click() {
 }
 
 void TMainForm::tools2Click() {
-    const app::ToolsMenu rule = app::toolsMenu(flagText(QStringLiteral("Ed_spSNTP")),
-                                               flagText(QStringLiteral("Ed_ManagerIP")));
+    const app::ToolsMenu rule =
+        app::toolsMenu(caps_.text(rules::flags::Ed_spSNTP), caps_.text(rules::flags::Ed_ManagerIP));
     menuItem(QStringLiteral("SNTP1"))->setVisible(rule.sntp);
     menuItem(QStringLiteral("tMisc1"))->setVisible(rule.misc);
 }
 
 bool TMainForm::refreshClientInfo() {
     // One request per opening, released here.
-    QvSNMPRequest2Edits request(this);
-    request.vars.Assign(QvSNMPVarList(tmw::kClientInfoSupported, SVT_SV, 0));
-    request.mode = QvSNMPRequest2Controls::synchronous;
-    request.silentFailures = true;
-    request.BindFormat(0, QStringLiteral("%u"),
-                       flagEdit(QString::fromLatin1(tmw::kClientInfoControl)));
+    QvSNMPRequest request;
+    request.vars = QvSNMPVarList(tmw::kClientInfoSupported, SVT_SV, 0);
+    bool ok = true;
     try {
-        return request.Refresh();
+        request.GetStep(ok, true);
     } catch (const QvException&) {
         return false;
     }
+    if (ok)
+        caps_.answer(rules::flags::Ifclientinfosupported, request.vars.item(0).value);
+    return ok;
 }
 
 void TMainForm::status2Click() {
@@ -686,12 +679,12 @@ void TMainForm::status2Click() {
     flags.pollTimedOut = pollTimedOut();
     if (!flags.pollTimedOut) {
         if (refreshClientInfo())
-            flags.clientInfo = flagText(QString::fromLatin1(tmw::kClientInfoControl));
+            flags.clientInfo = caps_.text(rules::flags::Ifclientinfosupported);
         flags.pollTimedOutAfterRefresh = pollTimedOut();
     }
-    flags.firmwareVersion = flagText(QStringLiteral("Ed_FwVer"));
-    flags.syslog = flagText(QStringLiteral("SyslogSupport"));
-    flags.packetStatNotSupported = flagText(QStringLiteral("Ed_PacketStatNotSupport"));
+    flags.firmwareVersion = caps_.text(rules::flags::Ed_FwVer);
+    flags.syslog = caps_.text(rules::flags::SyslogSupport);
+    flags.packetStatNotSupported = caps_.text(rules::flags::Ed_PacketStatNotSupport);
     const app::StatusMenu rule = app::statusMenu(flags);
     menuItem(QStringLiteral("Client1"))->setVisible(rule.clientInfo);
     setVisibility(menuItem(QStringLiteral("SystemLog")), rule.systemLog);
@@ -700,13 +693,15 @@ void TMainForm::status2Click() {
 
 void TMainForm::stStats1Click() {
     menuItem(QStringLiteral("Ethernet1"))
-        ->setVisible(app::ethernetStats(flagText(QStringLiteral("Ed_Ethernet"))));
+        ->setVisible(app::ethernetStats(caps_.text(rules::flags::Ed_Ethernet)));
 }
 
 void TMainForm::openPage(const QString& className) {
     const app::PageFactory factory = app::pageFactories().value(className);
     if (!factory)
         return; // a page that does not exist yet, or no page for this flag value
+    if (!capabilitiesKnown())
+        return; // a page built on features the device has not told would be the wrong one
     try {
         std::unique_ptr<QDialog> page = factory(this);
         page->exec();

@@ -8,10 +8,12 @@
 // lock), then starts the front-panel poll and probes the device's capabilities. A refused or
 // failed start-up leaves the window unshown and says with which exit code the module ends.
 //
-// Pages read a capability flag as a number with default 0: app::mainForm()->flag("Ed_Grouping").
+// The device's capabilities are one value (rules/capabilities.h) that the window's probe fills; the
+// window gives it to the pages it opens (rules::CapabilitySource) and decides its menus from it.
 #include "app/wait_dialog.h"
 #include "platform/single_instance.h"
 #include "platform/window_cover.h"
+#include "rules/capabilities.h"
 #include "snmplib/request.h"
 
 #include <functional>
@@ -46,7 +48,7 @@ QHash<QString, PageFactory> pageFactories();
 void setPageFactories(QHash<QString, PageFactory> factories);
 } // namespace app
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public rules::CapabilitySource {
     Q_OBJECT
 
 public:
@@ -60,11 +62,10 @@ public:
     // The device address as the host gave it: caption, lock name and device-file name.
     const QString& addressText() const { return addressText_; }
 
-    // Capability flags: the hidden edits by name ("Ed_Grouping", "IPAddressEdit"...).
-    QLineEdit* flagEdit(const QString& name) const;
-    QString flagText(const QString& name) const;
-    // The flag read as a number; 0 for text that is not one and for an unknown name.
-    int flag(const QString& name) const;
+    // The device's capability flags as the probe has read them so far.
+    const rules::Capabilities& capabilities() const override { return caps_; }
+    // The same, for a test that plays the device's answers.
+    rules::Capabilities& capabilities() { return caps_; }
     // True while a capability read sent by the periodic refresh has not been answered.
     bool capabilityRefreshPending() const;
 
@@ -109,23 +110,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct FlagRequest;
-
     void FormCreate();
     // Ends the start-up with a message box (one OK button).
     void refuse(const QString& caption, const QString& text, int exitCode);
 
     void buildFrontPanel();
-    void buildFlags();
+    void buildSaveControls();
     void buildMenus();
     void sizeToPicture();         // fits the client area to the device picture
     void stopCapabilityRefresh(); // before a refusal: no timer may fire during the box
     void startPollAndProbe();     // front-panel poll and capability probe
     void probeCapabilities();
-    void probeSaveRequest();
-    // One capability request of the start-up probe has had its first answer.
+    // Reads the save-and-activate pair: whether the device has it, nullopt when it did not
+    // answer.
+    std::optional<bool> probeSaveRequest();
+    // Every first answer of the start-up probe has come.
     void probeAnswered();
-    void refreshFlag(FlagRequest& request);
+    // A capability read got no answer: the status line names the device and the cause.
+    void probeNotAnswered(const QvSNMPError& record);
+    // The device answers again: the capabilities it left unknown are read now.
+    void readUnknownCapabilities();
+    // Before a page opens: every capability known, else read once more; false (and the operator
+    // told) while the device still leaves some unknown.
+    bool capabilitiesKnown();
     bool refreshClientInfo();
     void pollAnswer(const QvSNMPError& record);
     void showStatus(const QString& text, int code);
@@ -156,12 +163,13 @@ private:
     QTimer* LedStatus = nullptr;
     QTimer* LedBlink = nullptr;
     QTimer* Timer1 = nullptr;
-    QHash<QString, QLineEdit*> flags_;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
 
     std::unique_ptr<QvSNMPRequest> pollRequest_;
-    std::vector<std::unique_ptr<FlagRequest>> flagRequests_;
+    rules::Capabilities caps_;
+    std::unique_ptr<rules::CapabilityProbe> probe_;
+    bool rereadQueued_ = false;
     std::unique_ptr<QvSNMPRequest2Edits> saveRequest_;
     bool savePending_ = false;
     std::optional<QvSNMPError> saveFailure_; // of the save request's last set
@@ -175,5 +183,4 @@ private:
     qint64 blinkTicksPlayed_ = 0; // of the ticks held back since then
     bool probing_ = false;
     int refreshCounter_ = 0;
-    int probeOutstanding_ = 0; // first answers of the start-up probe still to come
 };

@@ -21,17 +21,18 @@ QString menuCaption(std::string_view name) {
     return at < 0 ? path : path.mid(at + separator.size());
 }
 
-std::vector<DevicePage> devicePages(const FlagTexts& flags,
+std::vector<DevicePage> devicePages(const rules::Capabilities& flags,
                                     const std::optional<QString>& clientInfo) {
-    const auto flag = [&](const char* name) { return flags(QString::fromLatin1(name)); };
+    using namespace rules::flags;
+    const auto flag = [&](rules::Flag which) { return flags.text(which); };
     const AdvancedMenu advanced =
-        advancedMenu(flag("ifMultiSSID_Edit"), flag("Ed_Rogue"), flag("Ed_Grouping"));
-    const ToolsMenu tools = toolsMenu(flag("Ed_spSNTP"), flag("Ed_ManagerIP"));
+        advancedMenu(flag(ifMultiSSID_Edit), flag(Ed_Rogue), flag(Ed_Grouping));
+    const ToolsMenu tools = toolsMenu(flag(Ed_spSNTP), flag(Ed_ManagerIP));
     StatusMenuFlags statusFlags;
     statusFlags.clientInfo = clientInfo;
-    statusFlags.firmwareVersion = flag("Ed_FwVer");
-    statusFlags.syslog = flag("SyslogSupport");
-    statusFlags.packetStatNotSupported = flag("Ed_PacketStatNotSupport");
+    statusFlags.firmwareVersion = flag(Ed_FwVer);
+    statusFlags.syslog = flag(SyslogSupport);
+    statusFlags.packetStatNotSupported = flag(Ed_PacketStatNotSupport);
     const StatusMenu status = statusMenu(statusFlags);
 
     // A rule that leaves an item as it was leaves it as the menus are built: shown.
@@ -46,12 +47,12 @@ std::vector<DevicePage> devicePages(const FlagTexts& flags,
         {"Client1", status.clientInfo},
         {"SystemLog", status.systemLog.value_or(true)},
         {"stStats1", status.stats.value_or(true)},
-        {"Ethernet1", ethernetStats(flag("Ed_Ethernet"))},
+        {"Ethernet1", ethernetStats(flag(Ed_Ethernet))},
     };
     const QHash<QString, QString> chosen{
-        {"Ad_MultiSSID", multiSsidPage(flag("NewMultiSupport"))},
-        {"tAdmin2", adminPage(flag("Ed_ManagerIP"))},
-        {"Firmware1", firmwarePage(flag("Ed_SSLSupport"))},
+        {"Ad_MultiSSID", multiSsidPage(flag(NewMultiSupport))},
+        {"tAdmin2", adminPage(flag(Ed_ManagerIP))},
+        {"Firmware1", firmwarePage(flag(Ed_SSLSupport))},
     };
 
     std::vector<DevicePage> pages;

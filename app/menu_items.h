@@ -2,6 +2,8 @@
 // The menu bar's menus and items as data: object name, place as the operator reads it, and the
 // page an item opens. The main window builds its menus from this list; kw9100-settings walks it
 // to find the pages a device has. Which items show is decided by the rules of app/menu_rules.h.
+#include "rules/capabilities.h"
+
 #include <functional>
 #include <optional>
 #include <QString>
@@ -70,9 +72,6 @@ const MenuEntry& menuEntry(std::string_view name);
 // The entry's caption: the last level of its path.
 QString menuCaption(std::string_view name);
 
-// A capability flag's text by the name of its hidden edit ("Ed_Grouping"); empty when unknown.
-using FlagTexts = std::function<QString(const QString& name)>;
-
 struct DevicePage {
     const MenuEntry* item;
     QString page; // the class the item opens on this device
@@ -81,7 +80,7 @@ struct DevicePage {
 // The page items a device's menus show when each menu is first opened, in menu order, with the
 // page each opens: the rules of app/menu_rules.h over its flags. `clientInfo` is the client-info
 // flag's text when its read succeeded (the Status menu asks it as it opens).
-std::vector<DevicePage> devicePages(const FlagTexts& flags,
+std::vector<DevicePage> devicePages(const rules::Capabilities& flags,
                                     const std::optional<QString>& clientInfo);
 
 } // namespace app

@@ -2,12 +2,6 @@
 
 namespace app {
 
-int flagNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 Visibility tristateFlag(const QString& text) {
     switch (flagNumber(text)) {
     case 0:

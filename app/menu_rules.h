@@ -1,14 +1,14 @@
 #pragma once
 // What the main window's menus show, decided from the capability flags each time a menu opens.
-// The flags are the texts of the main window's hidden edits; pages read them as numbers.
+// The flags are the texts of the device's capabilities (rules/capabilities.h).
+#include "rules/capabilities.h"
+
 #include <optional>
 #include <QString>
 
 namespace app {
 
-// A flag as a number: its text read as a decimal integer; text that is not one (the edit's design
-// text, an empty edit) counts as 0.
-int flagNumber(const QString& text);
+using rules::flagNumber;
 
 // true shows an item, false hides it, nullopt leaves it as it was before the menu opened.
 using Visibility = std::optional<bool>;

@@ -59,3 +59,10 @@ QString SelectionMissing(const QString& caption) {
 QvNoChoice::QvNoChoice(QWidget* control)
     : QvException(qv::code::kBadValue, qv::SelectionMissing(qv::CaptionOf(control))),
       control_(control) {}
+
+QvNotRead::QvNotRead(QWidget* control, const QString& name)
+    : QvException(qv::code::kBadValue,
+                  QStringLiteral("%1 could not be read from the device, so it is not written. "
+                                 "Refresh the page once the device answers.")
+                      .arg(control ? qv::CaptionOf(control) : name)),
+      control_(control) {}

@@ -39,3 +39,16 @@ public:
 private:
     QPointer<QWidget> control_;
 };
+
+// Raised when a write would send fields whose read got no answer: the device's values were never
+// shown, so what the controls hold was not the operator's choice.
+class QvNotRead : public QvException {
+public:
+    // `control`: the first such field (null when the request has no bound control); `name` the
+    // variable's name, for the text when there is no control.
+    QvNotRead(QWidget* control, const QString& name);
+    QWidget* control() const { return control_; }
+
+private:
+    QPointer<QWidget> control_;
+};

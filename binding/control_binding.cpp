@@ -231,16 +231,26 @@ void QvControlBinding::CollectVars(int index) {
     }
 }
 
-QWidget* QvControlBinding::FirstUnchosen(const QString& selection) const {
+QWidget*
+QvControlBinding::FirstWritten(const QString& selection,
+                               const std::function<bool(const QvBindingRecord&)>& which) const {
     const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QvBindingRecord& r : bindings) {
         if (!vars_.settable(r.index) ||
             (!picked.isEmpty() && !picked.contains(QString::number(r.index))))
             continue;
-        if (qv::LacksChoice(r))
+        if (!which || which(r))
             return r.first();
     }
     return nullptr;
+}
+
+QWidget* QvControlBinding::FirstUnchosen(const QString& selection) const {
+    return FirstWritten(selection, qv::LacksChoice);
+}
+
+QWidget* QvControlBinding::FirstWritten(const QString& selection) const {
+    return FirstWritten(selection, nullptr);
 }
 
 void QvControlBinding::EnableControls(bool enabled) {

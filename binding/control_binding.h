@@ -15,6 +15,7 @@
 // AttachListView (Qt calls slots in connection order).
 #include "binding/binding_record.h"
 
+#include <functional>
 #include <memory>
 #include <QList>
 #include <QObject>
@@ -80,6 +81,11 @@ public:
     // The first bound control that shows no choice (binding/choice.h) of a settable variable
     // among `selection` (indices joined by ","; empty for every variable), else nullptr.
     QWidget* FirstUnchosen(const QString& selection = {}) const;
+    // The first control collected for a settable variable of `selection` (all when empty).
+    QWidget* FirstWritten(const QString& selection = {}) const;
+    // The same, among those `which` accepts.
+    QWidget* FirstWritten(const QString& selection,
+                          const std::function<bool(const QvBindingRecord&)>& which) const;
     void EnableControls(bool enabled);
 
     void MakeColumns();

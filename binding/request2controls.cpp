@@ -4,6 +4,7 @@
 #include "binding/module_caption.h"
 #include "binding/status_output.h"
 #include "platform/prompter.h"
+#include "snmplib/error_codes.h"
 #include "snmplib/messages.h"
 #include "snmplib/qv_exception.h"
 
@@ -122,6 +123,7 @@ bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
                                    const QStringList* values) {
     lastOperation = 1;
     refreshAfterSet = refreshAfter;
+    CheckRead(selection, values);
     BeforeSet();
     if (collect) {
         if (QWidget* unchosen = UnchosenControl(selection))
@@ -133,6 +135,50 @@ bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
 
 QWidget* QvSNMPRequest2Controls::UnchosenControl(const QString&) const {
     return nullptr;
+}
+
+QWidget* QvSNMPRequest2Controls::WrittenControl(const QString&) const {
+    return nullptr;
+}
+
+void QvSNMPRequest2Controls::CheckRead(const QString& selection, const QStringList* values) const {
+    // Values that come from the list (not given with the write) were never read: nothing is sent.
+    if (!unread_ || vars.isTable() || values != nullptr)
+        return;
+    const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < vars.count(); ++i)
+        if (vars.settable(i) && (picked.isEmpty() || picked.contains(QString::number(i))))
+            throw QvNotRead(WrittenControl(selection), vars.item(i).name);
+}
+
+bool QvSNMPRequest2Controls::skipSilent() {
+    if (!silence || !silence->silent)
+        return false;
+    if (onComplete)
+        onComplete(silence->timeOut);
+    return true;
+}
+
+bool QvSNMPRequest2Controls::getStep(bool& ok, bool first) {
+    if (skipSilent()) {
+        ok = false;
+        return false;
+    }
+    return GetStep(ok, first);
+}
+
+bool QvSNMPRequest2Controls::noteFailure(const QvSNMPError& error, bool set) {
+    if (error.code != qv::code::kTimedOut)
+        return false;
+    if (!set && !vars.isTable())
+        unread_ = true;
+    if (!silence)
+        return false;
+    if (!silence->silent) {
+        silence->silent = true;
+        silence->timeOut = error;
+    }
+    return std::exchange(silence->boxShown, true);
 }
 
 void QvSNMPRequest2Controls::acceptRow() {
@@ -158,7 +204,7 @@ bool QvSNMPRequest2Controls::refreshSync() {
         if (!vars.isTable()) {
             {
                 Route route(*this, false);
-                GetStep(ok, true);
+                getStep(ok, true);
             }
             acceptRow(); // also after a failure: the controls show what the list holds
         } else {
@@ -166,7 +212,7 @@ bool QvSNMPRequest2Controls::refreshSync() {
                 bool rowRead = false;
                 {
                     Route route(*this, false);
-                    rowRead = GetStep(ok, first);
+                    rowRead = getStep(ok, first);
                 }
                 if (!rowRead)
                     break;
@@ -175,14 +221,18 @@ bool QvSNMPRequest2Controls::refreshSync() {
         }
         AfterGet();
     }
-    if (ok)
+    if (ok) {
+        unread_ = false;
         complete();
+    }
     return ok;
 }
 
 bool QvSNMPRequest2Controls::sendGet(bool first) {
     const int before = outstanding();
     Route route(*this, false);
+    if (skipSilent())
+        return false;
     GetStepAsync([this](const QvSNMPError& e, QvSNMPVarList&) { onGetAnswer(e); }, first);
     return !route.failed && outstanding() > before;
 }
@@ -205,6 +255,7 @@ bool QvSNMPRequest2Controls::refreshAsync() {
 }
 
 void QvSNMPRequest2Controls::finishGet() {
+    unread_ = false;
     {
         ExchangeEnds ends(*this);
         AfterGet();
@@ -303,7 +354,10 @@ bool QvSNMPRequest2Controls::applySync(const QString& selection, const QStringLi
         setExchanging(true);
         {
             Route route(*this, true);
-            Set(ok, false, selection, values);
+            if (skipSilent())
+                ok = false;
+            else
+                Set(ok, false, selection, values);
         }
         AfterSet();
     }
@@ -321,9 +375,11 @@ bool QvSNMPRequest2Controls::applyAsync(const QString& selection, const QStringL
         if (active) {
             const int before = outstanding();
             Route route(*this, true);
-            SetAsync([this](const QvSNMPError& e, QvSNMPVarList&) { onSetAnswer(e); }, false,
-                     selection, values);
-            sent = !route.failed && outstanding() > before;
+            if (!skipSilent()) {
+                SetAsync([this](const QvSNMPError& e, QvSNMPVarList&) { onSetAnswer(e); }, false,
+                         selection, values);
+                sent = !route.failed && outstanding() > before;
+            }
         }
     } catch (...) {
         setExchanging(false);
@@ -356,14 +412,16 @@ void QvSNMPRequest2Controls::onSetAnswer(const QvSNMPError& answer) {
 
 void QvSNMPRequest2Controls::routeFailure(const QvSNMPError& error, bool set,
                                           const CompletionCallback& pageCallback) {
-    if (!silentFailures && (statusOutput || !pageCallback))
+    const bool boxShown = noteFailure(error, set);
+    if (!silentFailures && (statusOutput || (!pageCallback && !boxShown)))
         set ? ReportSetError(error) : ReportGetError(error);
     if (pageCallback)
         pageCallback(error);
 }
 
 void QvSNMPRequest2Controls::routeAnswerFailure(const QvSNMPError& error, bool set) {
-    if (!silentFailures && (statusOutput || !hasHandler(set)))
+    const bool boxShown = noteFailure(error, set);
+    if (!silentFailures && (statusOutput || (!hasHandler(set) && !boxShown)))
         set ? ReportSetError(error) : ReportGetError(error);
 }
 

@@ -14,6 +14,13 @@
 //  4. Otherwise a message box with the module's file name as caption: no failed read and no
 //     failed Apply of the operator is dropped silently.
 //
+// A device that does not answer: the requests of one page share a QvDeviceSilence. Once an
+// exchange of the operator's current action (an opening, a click) got no answer, the page's
+// further exchanges in that action are not sent: each fails at once with the time-out, quietly
+// (its status output, its callbacks; no second message box in that action). A scalar request
+// whose last read got no answer is never written from its controls: Apply raises QvNotRead,
+// naming the first field it would write, until a read succeeds.
+//
 // `busy` is true exactly while an exchange runs or is outstanding, and while an answer handed to
 // a handler that runs later (OnGetCompleteLater / OnSetCompleteLater) waits for that handler;
 // every path clears it again: success, failure, an exchange that could not be sent, an inactive
@@ -29,6 +36,16 @@
 #include <QWidget>
 
 class QObject;
+
+// What the requests of one page share about the device's silence in the operator's current
+// action.
+struct QvDeviceSilence {
+    bool silent = false;   // an exchange of this action got no answer
+    bool boxShown = false; // a message box has said so in this action
+    QvSNMPError timeOut;   // the time-out, as later exchanges of the action report it
+    // A new action of the operator: the device is asked again.
+    void reset() { *this = {}; }
+};
 
 class QvSNMPRequest2Controls : public QvSNMPRequest {
 public:
@@ -62,6 +79,13 @@ public:
     bool refreshAfterSet = true;
     // Failures are never shown (rule 1 above).
     bool silentFailures = false;
+    // Shared with the other requests of the page (null: this request alone).
+    std::shared_ptr<QvDeviceSilence> silence;
+    // The last read of this request got no answer: its controls do not hold the device's values.
+    bool unread() const { return unread_; }
+    // Raises QvNotRead when a write of `selection` would send values of the list (none given in
+    // `values`) that were not read. Apply checks it first.
+    void CheckRead(const QString& selection = {}, const QStringList* values = nullptr) const;
 
     void SetStatusOutput(QWidget* output) { statusOutput = output; }
 
@@ -88,6 +112,8 @@ public:
     virtual void CollectControls() {}
     // The first control collected for a variable of `selection` that shows no choice.
     virtual QWidget* UnchosenControl(const QString& selection) const;
+    // The first control collected for a variable of `selection` (null when none is bound).
+    virtual QWidget* WrittenControl(const QString& selection) const;
     virtual void ReportGetError(const QvSNMPError& error);
     virtual void ReportSetError(const QvSNMPError& error);
     virtual void AfterGet() {}
@@ -104,6 +130,13 @@ private:
 
     bool refreshSync();
     bool refreshAsync();
+    // The engine's get and set steps, not sent while the device is silent in this action: then
+    // failing at once with the time-out, through the completion callback.
+    bool getStep(bool& ok, bool first);
+    bool skipSilent();
+    // A failure's effect on the page's silence and on unread_; true when it must not open a
+    // message box (the action has shown one about the silence already).
+    bool noteFailure(const QvSNMPError& error, bool set);
     bool applySync(const QString& selection, const QStringList* values);
     bool applyAsync(const QString& selection, const QStringList* values);
     void acceptRow();
@@ -134,6 +167,7 @@ private:
     void setExchanging(bool on);
     void updateBusy();
 
+    bool unread_ = false;       // the last read got no answer
     bool answerHanded_ = false; // the answer being handled has reached the page's callback
     bool exchanging_ = false;   // a get or set runs or is outstanding
     int answersToHandle_ = 0;   // answers whose later handler has not run yet

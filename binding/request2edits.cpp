@@ -33,6 +33,10 @@ QWidget* QvSNMPRequest2Edits::UnchosenControl(const QString& selection) const {
     return FirstUnchosen(selection);
 }
 
+QWidget* QvSNMPRequest2Edits::WrittenControl(const QString& selection) const {
+    return FirstWritten(selection);
+}
+
 void QvSNMPRequest2Edits::AfterGet() {
     StepAfterGet();
     if (OnAfterGet)

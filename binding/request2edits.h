@@ -36,6 +36,7 @@ public:
     void RowReceived() override;
     void CollectControls() override;
     QWidget* UnchosenControl(const QString& selection) const override;
+    QWidget* WrittenControl(const QString& selection) const override;
     void AfterGet() override;
     void AfterSet() override;
 

@@ -1,6 +1,7 @@
 #include "settings/device_reader.h"
 
 #include "app/menu_items.h"
+#include "rules/capabilities.h"
 #include "snmplib/error_codes.h"
 #include "snmplib/request.h"
 #include "snmplib/syntax.h"
@@ -215,40 +216,44 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
     data.address = addressText;
     data.time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 
-    // The capability flags, as the main window's hidden edits would hold them, the client-info
-    // flag of the Status menu and the model's description, in one go.
+    // The capability flags as the module's probe reads them, the client-info flag of the Status
+    // menu and the model's description, in one go.
+    const std::vector<rules::FlagVariable> probed = rules::probedVariables();
     std::vector<Cell> flagCells;
     flagCells.push_back(cellOf(tmw::kPoll[0], SVT_SV));
     flagCells.push_back(cellOf(tmw::kClientInfoSupported[0], SVT_SV));
-    QHash<QString, size_t> flagCell; // edit name -> cell
-    QHash<int, size_t> cellOfVar;
-    for (const tmw::CapabilityRequest& request : tmw::kCapabilityRequests) {
-        for (const tmw::FlagEdit& edit : request.edits) {
-            if (!edit.control)
-                continue;
-            const int var = request.first + edit.var;
-            if (!cellOfVar.contains(var)) {
-                cellOfVar.insert(var, flagCells.size());
-                flagCells.push_back(cellOf(tmw::kCapabilityVars[var], SVT_SV));
-            }
-            flagCell.insert(QString::fromLatin1(edit.control), cellOfVar.value(var));
+    std::vector<size_t> cellOfFlag; // per probed flag
+    QHash<QString, size_t> cellOfOid;
+    for (const rules::FlagVariable& fv : probed) {
+        Cell cell = cellOf(fv.def, SVT_SV);
+        const QString oid = cell.oid;
+        if (!cellOfOid.contains(oid)) {
+            cellOfOid.insert(oid, flagCells.size());
+            flagCells.push_back(std::move(cell));
         }
+        cellOfFlag.push_back(cellOfOid.value(oid));
     }
     std::vector<Cell*> asked;
     for (Cell& c : flagCells)
         asked.push_back(&c);
     reader.get(asked);
     data.model = flagCells[0].value;
-    const auto flagText = [&](const QString& name) {
-        const auto at = flagCell.constFind(name);
-        return at == flagCell.constEnd() ? QString() : flagCells[*at].value;
-    };
-    data.firmware = flagText(QStringLiteral("Ed_FwVer"));
+    rules::Capabilities caps;
+    for (size_t i = 0; i < probed.size(); ++i) {
+        const Cell& c = flagCells[cellOfFlag[i]];
+        if (c.answered())
+            caps.answer(probed[i].flag, c.value);
+        else
+            caps.refused(probed[i].flag);
+    }
+    data.firmware = caps.known(rules::flags::Ed_FwVer) && flagCells[cellOfFlag[0]].answered()
+                        ? caps.text(rules::flags::Ed_FwVer)
+                        : QString();
     std::optional<QString> clientInfo;
     if (flagCells[1].answered())
         clientInfo = flagCells[1].value;
 
-    for (const app::DevicePage& page : app::devicePages(flagText, clientInfo)) {
+    for (const app::DevicePage& page : app::devicePages(caps, clientInfo)) {
         Section section{QString::fromUtf8(page.item->path), page.page, {}};
         if (progress.page)
             progress.page(section.path);

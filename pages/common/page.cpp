@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "binding/choice.h"
 #include "pages/common/flags.h"
+#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
 #include "snmplib/qv_exception.h"
@@ -19,13 +20,21 @@ namespace pages {
 
 Page::Page(QWidget* owner) : QDialog(owner) {
     setModal(true);
+    if (const auto* source = dynamic_cast<const rules::CapabilitySource*>(owner))
+        capabilities_ = &source->capabilities();
 }
 
 // Requests go before the widgets they are bound to (members are destroyed before the QObject
 // children), so no answer handler of theirs can reach a destroyed control.
 Page::~Page() = default;
 
+void Page::beginAction() {
+    if (handling_ == 0)
+        silence_->reset();
+}
+
 void Page::configure(QvSNMPRequest2Controls& request, const RequestOptions& options) {
+    request.silence = silence_;
     request.mode = options.asynchronous ? QvSNMPRequest2Controls::asynchronous
                                         : QvSNMPRequest2Controls::synchronous;
     if (options.status)
@@ -70,6 +79,10 @@ bool Page::guard(const std::function<void()>& body) {
     try {
         body();
         return true;
+    } catch (const QvNotRead& e) {
+        // A write stopped before anything was sent: the device's values were never shown.
+        refuse(e.text(), msg::kWarning, e.control());
+        return false;
     } catch (const QvNoChoice& e) {
         // A write stopped before anything was sent: the operator chooses first.
         if (e.control())
@@ -128,16 +141,6 @@ void waitForAnswer(const QvSNMPRequest2Controls& request) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
-int flag(Flag which) {
-    const TMainForm* form = app::mainForm();
-    return form ? form->flag(QString::fromLatin1(which.name())) : 0;
-}
-
-QString flagText(Flag which) {
-    const TMainForm* form = app::mainForm();
-    return form ? form->flagText(QString::fromLatin1(which.name())) : QString();
-}
-
 Bind::Bind(int i, QWidget* c, QString f) : index(i), control(c), format(std::move(f)) {}
 
 void bind(QvSNMPRequest2Edits& request, std::initializer_list<Bind> bindings) {
@@ -172,7 +175,11 @@ Write::Write(QvSNMPRequest2Controls* r, bool runIt, ApplyOptions options)
 Write::Write(std::function<bool()> step, bool runIt) : run(std::move(step)), when(runIt) {}
 
 bool writeInOrder(std::initializer_list<Write> writes) {
-    // A choice missing anywhere stops the sequence before its first write.
+    // A field that could not be read, or a choice missing, anywhere stops the sequence before its
+    // first write.
+    for (const Write& write : writes)
+        if (write.when && write.request)
+            write.request->CheckRead();
     for (const Write& write : writes) {
         if (write.when && write.request)
             if (QWidget* unchosen = write.request->UnchosenControl({}))

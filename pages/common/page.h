@@ -75,6 +75,13 @@ public:
         return raw;
     }
 
+    // The device's capabilities as the page's opener knows them (none known when the opener does
+    // not say: an owner that is no rules::CapabilitySource).
+    const rules::Capabilities& capabilities() const { return *capabilities_; }
+    // A flag as a number (0 when not a number) and as its text.
+    int flag(Flag which) const { return capabilities_->number(which); }
+    QString flagText(Flag which) const { return capabilities_->text(which); }
+
     // Whether any request of the page is busy or a registered condition holds.
     bool exchangesOutstanding() const;
     // A further reason to stay open (a transfer running, a survey under way).
@@ -95,6 +102,7 @@ public:
     template <class Sender, class Signal, class Self>
     void handle(Sender* sender, Signal signal, void (Self::*handler)()) {
         const auto run = [this, handler] {
+            beginAction();
             guard([this, handler] { (static_cast<Self*>(this)->*handler)(); });
         };
         if (!detail::connectAsChoice(sender, signal, this, run))
@@ -113,12 +121,18 @@ protected:
 
 private:
     void configure(QvSNMPRequest2Controls& request, const RequestOptions& options);
+    // An operator's action starts (not one nested in a handler): the device is asked again.
+    void beginAction();
     bool conditionHolds() const;
     // A refused close: remembered unless a registered condition refused it.
     void closeRefused();
     // Tries a remembered close again from the event loop, once no handler of the page runs.
     void retryCloseLater();
 
+    // Whether the device answered in the operator's current action, shared by the requests.
+    std::shared_ptr<QvDeviceSilence> silence_ = std::make_shared<QvDeviceSilence>();
+    rules::Capabilities none_;
+    const rules::Capabilities* capabilities_ = &none_;
     std::vector<std::unique_ptr<QvSNMPRequest2Controls>> requests_;
     std::vector<std::function<bool()>> keepOpen_;
     QWidget* statusOutput_ = nullptr;
@@ -179,7 +193,8 @@ struct Write {
     QvSNMPRequest2Controls* request = nullptr; // a request whose controls the write collects
 };
 // Runs the writes in order and stops at the first that fails (the later ones are not sent).
-// A collected control without a choice refuses the whole sequence before anything is sent.
+// A collected field that could not be read (QvNotRead), or a collected control without a choice,
+// refuses the whole sequence before anything is sent.
 // True when every write that ran succeeded.
 bool writeInOrder(std::initializer_list<Write> writes);
 

@@ -27,7 +27,7 @@ TFM_Group::TFM_Group(QWidget* owner) : FormPage(owner) {
 }
 
 bool TFM_Group::linkStatusSupported() const {
-    return pages::flag(pages::flags::Ed_LinkStatusNotSupport) != 1;
+    return flag(pages::flags::Ed_LinkStatusNotSupport) != 1;
 }
 
 void TFM_Group::FormCreate() {

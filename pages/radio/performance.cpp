@@ -112,8 +112,8 @@ TFM_Performace::Optional TFM_Performace::optional(std::span<const QvSNMPVarDef> 
 }
 
 void TFM_Performace::FormCreate() {
-    rogue_ = pages::flag(pages::flags::Ed_Rogue);
-    turbo_ = pages::flag(pages::flags::ED_Turbomode);
+    rogue_ = flag(pages::flags::Ed_Rogue);
+    turbo_ = flag(pages::flags::ED_Turbomode);
     storedRates_ = QStringList(kRates, kDisable);
     guard([this] {
         apMode_ = addRequest(tp::kApModeList, {.kind = MVT_SV});
@@ -306,7 +306,7 @@ void TFM_Performace::superGRule() {
 void TFM_Performace::CB_SupModeaChange() {
     superGRule();
     const int disableAt = rogue_ == 0 ? 3 : 2;
-    if (pages::flag(pages::flags::NewMultiSupport) == 1 &&
+    if (flag(pages::flags::NewMultiSupport) == 1 &&
         ui->CB_Mutienable->currentText() == kEnable && ui->CB_SupModea->currentIndex() != disableAt)
         platform::message(msg::kWarning,
                           QStringLiteral("If AP Mode is not \"Access Point\" or Super G is not "

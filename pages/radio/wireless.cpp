@@ -92,16 +92,16 @@ void TFM_Wirless::Bt_CloseClick() {
 // --- Opening ---
 
 void TFM_Wirless::FormCreate() {
-    rogue_ = pages::flag(pages::flags::Ed_Rogue);
-    turbo_ = pages::flag(pages::flags::ED_Turbomode);
-    apModeMask_ = pages::flag(pages::flags::APModeSupport);
-    wdsSite_ = pages::flag(pages::flags::Ed_spWDSSite);
-    newMulti_ = pages::flag(pages::flags::NewMultiSupport);
-    mssidAndWds_ = pages::flag(pages::flags::Ed_MssidAndWdssupport);
-    keyTypeSup_ = pages::flag(pages::flags::Ed_KeyTypeSup);
-    spAccounting_ = pages::flag(pages::flags::Ed_spAccounting);
-    fwVer_ = pages::flagText(pages::flags::Ed_FwVer);
-    fullLayout = pages::flagText(pages::flags::ifMultiSSID_Edit) == QLatin1String("1");
+    rogue_ = flag(pages::flags::Ed_Rogue);
+    turbo_ = flag(pages::flags::ED_Turbomode);
+    apModeMask_ = flag(pages::flags::APModeSupport);
+    wdsSite_ = flag(pages::flags::Ed_spWDSSite);
+    newMulti_ = flag(pages::flags::NewMultiSupport);
+    mssidAndWds_ = flag(pages::flags::Ed_MssidAndWdssupport);
+    keyTypeSup_ = flag(pages::flags::Ed_KeyTypeSup);
+    spAccounting_ = flag(pages::flags::Ed_spAccounting);
+    fwVer_ = flagText(pages::flags::Ed_FwVer);
+    fullLayout = flagText(pages::flags::ifMultiSSID_Edit) == QLatin1String("1");
 
     // The radio list and the lists every layout has.
     radio_ = addRequest(tw::kRadio, {.kind = MVT_SV, .status = ui->StatusBar});

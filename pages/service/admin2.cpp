@@ -71,7 +71,7 @@ void TFM_Admin2::FormCreate() {
         CheckBox_VIDClick();
 
         // Ranges where the device has them, else the two single addresses.
-        rangesSupported_ = pages::flag(pages::flags::Ed_ipRangeSupported) == 1;
+        rangesSupported_ = flag(pages::flags::Ed_ipRangeSupported) == 1;
         ui->RangeBox->setVisible(rangesSupported_);
         ui->SingleBox->setVisible(!rangesSupported_);
         if (rangesSupported_) {

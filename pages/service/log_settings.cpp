@@ -34,7 +34,7 @@ TFM_LogSet::~TFM_LogSet() = default;
 
 void TFM_LogSet::FormCreate() {
     // The capability counts only as 1: any other answer is a device without e-mail notification.
-    smtpSupported_ = pages::flag(pages::flags::Ed_SpSmtp) == 1;
+    smtpSupported_ = flag(pages::flags::Ed_SpSmtp) == 1;
     guard([this] {
         log_ = addRequest(kLog, {.kind = MVT_SV, .silent = true});
         pages::bind(*log_, {{kSystemLevel, ui->SysLevCeBox},

@@ -137,7 +137,7 @@ void TFM_MultiSSIDNewForm::FormCreate() {
     ui->DelButton->setEnabled(false);
     // The device-wide RADIUS settings are shown, not edited, here.
     setAllEnabled({ui->Ed_RiduisServ, ui->Ed_RadiusPort, ui->Ed_RadiusSec}, false);
-    const auto on = [](pages::Flag f) { return pages::flag(f) == 1; };
+    const auto on = [this](pages::Flag f) { return flag(f) == 1; };
     dyVlan_ = on(flags::Ed_DyvlanSupport);
     priority_ = on(flags::Ed_prioritybySSIDSupported);
     accounting_ = on(flags::Ed_spAccounting);

@@ -51,7 +51,7 @@ void TClientInformation::FormCreate() {
     mode_->Refresh();
     const int mode = ui->CB_APMode11a->currentIndex();
     const bool wds =
-        (mode == 1 || mode == 2) && pages::flag(pages::flags::Ed_WDSInfoNotSupport) != 1;
+        (mode == 1 || mode == 2) && flag(pages::flags::Ed_WDSInfoNotSupport) != 1;
     ui->PageControl1->setTabVisible(1, wds);
 
     clientTrigger_ = addRequest(tci::kClientTrigger,
@@ -60,7 +60,7 @@ void TClientInformation::FormCreate() {
     clientTrigger_->OnSetCompleteLater(
         this, [this](const QvSNMPError& e) { guard([&] { clientTriggerAnswered(e); }); });
 
-    ssidVariant_ = pages::flag(pages::flags::Ed_ClientAddSSID) == 1;
+    ssidVariant_ = flag(pages::flags::Ed_ClientAddSSID) == 1;
     clientTable_ =
         addRequest(ssidVariant_ ? std::span<const QvSNMPVarDef>(tci::kClientTableSsid)
                                 : std::span<const QvSNMPVarDef>(tci::kClientTable),

@@ -76,7 +76,7 @@ void TFM_DevInfo::FormCreate() {
 void TFM_DevInfo::showSuperMode() {
     const QString mode = ui->Ed_SupModa->text();
     const QString disabled = QStringLiteral("Disabled");
-    if (pages::flagText(pages::flags::ED_Turbomode) == QStringLiteral("0"))
+    if (flagText(pages::flags::ED_Turbomode) == QStringLiteral("0"))
         ui->Ed_SupModusa->setText(mode == disabled ? disabled : QStringLiteral("Enabled"));
     else if (ui->Ed_Channela->text() != QStringLiteral("6") && mode != disabled)
         ui->Ed_SupModusa->setText(

@@ -90,8 +90,10 @@ bool TransferServer::transferring() const {
 
 bool TransferServer::fillServerAddress(QLineEdit* edit) {
     edit->clear();
-    const QString address =
-        qv::pcAddressOnSubnet(flagText(flags::IPAddressEdit), flagText(flags::SubMaskEdit));
+    // The device's own address and mask, as its capabilities carry them.
+    const auto* page = static_cast<const Page*>(parent());
+    const QString address = qv::pcAddressOnSubnet(page->flagText(flags::IPAddressEdit),
+                                                  page->flagText(flags::SubMaskEdit));
     if (address.isEmpty()) {
         platform::message(QString::fromLatin1(app::kModelName),
                           QString::fromLatin1(qv::kNoServerAddressText));

@@ -291,8 +291,8 @@ TEST_F(Capabilities, FlagsThatHoldOtherValuesLeaveTheirItemsAsTheyWere) {
     for (const auto& c : cases) {
         rogue->setVisible(c.before);
         grouping->setVisible(c.before);
-        form->flagEdit("Ed_Rogue")->setText(c.rogueFlag);
-        form->flagEdit("Ed_Grouping")->setText(c.rogueFlag);
+        answerFlag("Ed_Rogue", c.rogueFlag);
+        answerFlag("Ed_Grouping", c.rogueFlag);
         form->advanced2Click();
         EXPECT_EQ(rogue->isVisible(), c.after) << c.rogueFlag;
         EXPECT_EQ(grouping->isVisible(), c.after) << c.rogueFlag;
@@ -335,7 +335,7 @@ TEST_F(Capabilities, EveryEighthRefreshEmptiesThePeriodicFlagsOfASilentDevice) {
     // Flags read once, and the last periodic ones, keep their texts.
     EXPECT_EQ(flag("Ed_Grouping"), "1");
     EXPECT_EQ(flag("Ed_spSNTP"), "1");
-    EXPECT_EQ(form->flag("SyslogSupport"), 0);
+    EXPECT_EQ(form->capabilities().number(rules::flags::SyslogSupport), 0);
 }
 
 TEST_F(Capabilities, ClosingTheWindowStopsTheRefresh) {

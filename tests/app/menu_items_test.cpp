@@ -29,9 +29,11 @@ TEST(MenuItems, TheMainWindowsMenusAreTheListsWithItsCaptions) {
 }
 
 QStringList pagesOf(const QHash<QString, QString>& flags, std::optional<QString> clientInfo) {
+    rules::Capabilities caps;
+    for (auto at = flags.begin(); at != flags.end(); ++at)
+        caps.answer(*rules::flags::byName(at.key()), at.value());
     QStringList pages;
-    for (const app::DevicePage& p :
-         app::devicePages([&](const QString& name) { return flags.value(name); }, clientInfo))
+    for (const app::DevicePage& p : app::devicePages(caps, clientInfo))
         pages << p.page;
     return pages;
 }
@@ -101,7 +103,7 @@ TEST(MenuItems, APagesDeviceIsWhatItsMenusOffer) {
         EXPECT_EQ(QStringList(pages).removeDuplicates(), 0);
     }
     // In menu order, each with its menu path.
-    const auto pages = app::devicePages([](const QString&) { return QString(); }, std::nullopt);
+    const auto pages = app::devicePages(rules::Capabilities{}, std::nullopt);
     ASSERT_FALSE(pages.empty());
     EXPECT_STREQ(pages.front().item->path, "Home \\ Information");
     EXPECT_STREQ(pages.back().item->path, "Status \\ Stats \\ WLAN 802.11G");

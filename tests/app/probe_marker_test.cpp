@@ -31,9 +31,9 @@ TEST_F(ProbeMarker, IsWrittenWhenTheLastCapabilityAnswerHasArrived) {
         QStringList{"/I" + sim->address(), "/R" + QString(kwtest::SimDevice::kReadCommunity)});
     ASSERT_TRUE(form->started());
     EXPECT_FALSE(QFile::exists(marker)); // the WMM flag is still on its way
-    EXPECT_EQ(form->flagText("Ed_WMM"), "Ed_WMM");
+    EXPECT_EQ(form->capabilities().text(rules::flags::Ed_WMM), "Ed_WMM");
     ASSERT_TRUE(kwtest::SimDevice::waitUntil([&] { return QFile::exists(marker); }, 5000));
-    EXPECT_EQ(form->flagText("Ed_WMM"), "1");
+    EXPECT_EQ(form->capabilities().text(rules::flags::Ed_WMM), "1");
 
     // Later refreshes of the same requests do not write it again.
     QFile::remove(marker);

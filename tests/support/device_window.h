@@ -81,7 +81,17 @@ protected:
             kwtest::SimDevice::waitUntil([&] { return !form->capabilityRefreshPending(); }, 20000));
     }
 
-    QString flag(const char* name) const { return form->flagText(QString::fromLatin1(name)); }
+    QString flag(const char* name) const { return form->capabilities().text(flagNamed(name)); }
+    // Plays the device's answer for a flag (a refresh still running may answer over it).
+    void answerFlag(const char* name, const QString& text) {
+        form->capabilities().answer(flagNamed(name), text);
+    }
+    static rules::Flag flagNamed(const char* name) {
+        const std::optional<rules::Flag> f = rules::flags::byName(QString::fromLatin1(name));
+        if (!f)
+            throw std::invalid_argument(std::string("no capability flag ") + name);
+        return *f;
+    }
     bool lit(const char* led) const {
         return !form->findChild<QLabel*>(QString::fromLatin1(led))->isHidden();
     }

@@ -296,21 +296,97 @@ TEST(PageChecks, ARefusalShowsItsMessageMovesTheFocusAndStops) {
     EXPECT_EQ(dialog.focusWidget(), edit);
 }
 
-TEST_F(PageMachinery, EveryFlagConstantIsAFlagOfTheMainWindowAndEveryFlagHasOne) {
+TEST_F(PageMachinery, APageReadsTheCapabilitiesOfTheWindowThatOpensIt) {
     start("recent");
-    QStringList constants;
-    for (pages::Flag f : pages::flags::kAll) {
-        constants << QString::fromLatin1(f.name());
-        EXPECT_NE(form->flagEdit(constants.last()), nullptr) << f.name();
-    }
-    const auto* holder = form->findChild<QWidget*>(QStringLiteral("CapabilityFlags"));
-    ASSERT_NE(holder, nullptr);
-    for (const QLineEdit* edit : holder->findChildren<QLineEdit*>())
-        EXPECT_TRUE(constants.contains(edit->objectName())) << edit->objectName().toStdString();
-    // A flag the device answered reads as its number.
     ASSERT_TRUE(kwtest::SimDevice::waitUntil(
-        [&] { return pages::flagText(pages::flags::ifMultiSSID_Edit) == "1"; }, 5000));
-    EXPECT_EQ(pages::flag(pages::flags::ifMultiSSID_Edit), 1);
+        [&] { return form->capabilities().text(pages::flags::ifMultiSSID_Edit) == "1"; }, 5000));
+    const pages::Page page(form.get());
+    EXPECT_EQ(page.flag(pages::flags::ifMultiSSID_Edit), 1);
+    EXPECT_EQ(page.flagText(pages::flags::ifMultiSSID_Edit), "1");
+    // What the window learns later, the open page reads too.
+    form->capabilities().answer(pages::flags::Ed_Grouping, "5");
+    EXPECT_EQ(page.flag(pages::flags::Ed_Grouping), 5);
+    // An opener that does not tell the capabilities: none known, each reads as 0.
+    const pages::Page orphan(nullptr);
+    EXPECT_FALSE(orphan.capabilities().known(pages::flags::ifMultiSSID_Edit));
+    EXPECT_EQ(orphan.flag(pages::flags::ifMultiSSID_Edit), 0);
+}
+
+// A page that reads three requests when it opens and on Refresh, and writes them on Apply, with
+// no status bar: every failure it does not silence is a message box.
+class ThreeReadsPage : public pages::Page {
+public:
+    explicit ThreeReadsPage(QWidget* owner) : Page(owner) {
+        using Table = std::span<const QvSNMPVarDef>;
+        for (Table table : {Table(kSsid), Table(kBroadcast), Table(kChannel)}) {
+            auto* label = new QLabel(QStringLiteral("Field %1:").arg(edits.size() + 1), this);
+            auto* edit = new QLineEdit(this);
+            label->setBuddy(edit);
+            QvSNMPRequest2Edits* request = addRequest(table, {.kind = MVT_SV});
+            request->BindFormat(0, "%s", edit);
+            requests.push_back(request);
+            edits.push_back(edit);
+        }
+        handle(&refresh, &QPushButton::clicked, &ThreeReadsPage::Bt_RefreshClick);
+        handle(&apply, &QPushButton::clicked, &ThreeReadsPage::Bt_ApplyClick);
+        guard([this] { Bt_RefreshClick(); });
+    }
+    void Bt_RefreshClick() {
+        for (QvSNMPRequest2Edits* r : requests)
+            r->Refresh();
+    }
+    void Bt_ApplyClick() { pages::writeInOrder({{requests[0]}, {requests[1]}, {requests[2]}}); }
+
+    QPushButton refresh{this};
+    QPushButton apply{this};
+    std::vector<QvSNMPRequest2Edits*> requests;
+    std::vector<QLineEdit*> edits;
+};
+
+TEST_F(PageMachinery, ASilentDeviceGetsOneMessagePerActionAndNoFieldThatWasNotReadIsWritten) {
+    start("recent");
+    holdCapabilityRefresh();
+    prompter.shown.clear();
+    ASSERT_TRUE(sim->command("silence devMib.1.1.1 any"));
+    sim->clearJournal();
+    const auto asked = [&](const char* tail) {
+        int n = 0;
+        for (const QJsonObject& pdu : sim->requests())
+            for (const auto& v : pdu["varbinds"].toArray())
+                n += v.toObject()["oid"].toString().startsWith(devMibOid(tail)) ? 1 : 0;
+        return n;
+    };
+
+    // The opening: the first read times out, the others are not sent; one box.
+    ThreeReadsPage page(form.get());
+    EXPECT_EQ(prompter.shown.size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_GT(asked("1.1.1.1.1"), 0);
+    EXPECT_EQ(asked("1.1.1.2.1"), 0);
+    EXPECT_EQ(asked("1.1.1.3.1"), 0);
+    for (const QvSNMPRequest2Edits* r : page.requests)
+        EXPECT_TRUE(r->unread());
+
+    // Apply: refused before anything is sent, naming the first field it would write.
+    page.edits[0]->setText("typed-by-nobody");
+    prompter.shown.clear();
+    page.apply.click();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Field 1 could not be read"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(sets().isEmpty());
+
+    // A Refresh is a new action: the device is asked again, and answers now.
+    ASSERT_TRUE(sim->command("clear"));
+    prompter.shown.clear();
+    page.refresh.click();
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.texts().join(" | ").toStdString();
+    for (const QvSNMPRequest2Edits* r : page.requests)
+        EXPECT_FALSE(r->unread());
+    page.edits[2]->setText("11");
+    page.apply.click();
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.texts().join(" | ").toStdString();
+    ASSERT_EQ(sets().size(), 3);
+    EXPECT_EQ(sets()[2], devMibOid("1.1.1.3.1=11"));
 }
 
 TEST_F(PageMachinery, BindsEditsByFormatAndOtherControlsWholeInOneCall) {

@@ -497,7 +497,7 @@ TEST_F(PerformancePage, SuperGWithMultipleSsidsOnIsWarnedAbout) {
     start("early");
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.multiSsid << c.newMultiPage << " " << c.superG);
-        form->flagEdit("NewMultiSupport")->setText(c.newMultiPage);
+        answerFlag("NewMultiSupport", c.newMultiPage);
         reopen({QStringLiteral("set devMib.2.9.3.1.1.0 %1").arg(c.multiSsid)});
         choose(page->ui->CB_SupModea, c.superG);
         EXPECT_EQ(prompter.texts().contains(warning), c.warned)

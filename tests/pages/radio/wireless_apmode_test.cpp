@@ -35,7 +35,7 @@ TEST_F(WirelessPage, TheModeSelectorOffersWhatTheCapabilityMaskAllows) {
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.mask);
-        form->flagEdit("APModeSupport")->setText(c.mask);
+        answerFlag("APModeSupport", c.mask);
         reopen();
         EXPECT_EQ(items(page->ui->ED_APModeTempComboBox), c.items);
     }
@@ -65,7 +65,7 @@ TEST_F(WirelessPage, EachModeWritesItsDeviceModeAndItsRemoteAddresses) {
     settleFlags();
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        form->flagEdit("APModeSupport")->setText(c.mask);
+        answerFlag("APModeSupport", c.mask);
         reopen();
         choose(page->ui->ED_APModeTempComboBox, c.choice);
         page->Ed_ReMAddra[0]->setText(c.firstMac);
@@ -256,7 +256,7 @@ TEST_F(WirelessPage, ASurveyTriggerThatFailsEndsTheScan) {
 TEST_F(WirelessPage, ModesFollowTheirMeaningWhereverTheyStandInTheList) {
     start("recent");
     settleFlags();
-    form->flagEdit("APModeSupport")->setText("19"); // access point, repeater, client
+    answerFlag("APModeSupport", "19"); // access point, repeater, client
     reopen();
     ASSERT_EQ(items(page->ui->ED_APModeTempComboBox),
               (QStringList{"Access Point", "AP Repeater", "AP Client"}));
@@ -271,7 +271,7 @@ TEST_F(WirelessPage, ModesFollowTheirMeaningWhereverTheyStandInTheList) {
 
     ASSERT_TRUE(sim->command("set devMib.2.1.1.1.1 2")); // PtP Bridge
     ASSERT_TRUE(sim->command("define devMib.2.2.1.2.1.1 hex rw 000F3D0A0B07 size=6"));
-    form->flagEdit("APModeSupport")->setText("31");
+    answerFlag("APModeSupport", "31");
     reopen();
     EXPECT_EQ(page->ui->ED_APModeTempComboBox->currentText(), "PtP Bridge");
     EXPECT_TRUE(page->ui->GroupBox1->isVisible());

@@ -31,7 +31,7 @@ protected:
         settleFlags();
         holdCapabilityRefresh();
         for (const auto& [name, value] : flags)
-            form->flagEdit(QString::fromLatin1(name))->setText(value);
+            answerFlag(name, value);
         page = std::make_unique<TFM_Wirless>(form.get());
         page->show();
         sim->clearJournal();

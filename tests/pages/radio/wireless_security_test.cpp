@@ -273,7 +273,7 @@ TEST_F(WirelessPage, GuestSsidsOfEarlierFirmware) {
     settleFlags();
     ASSERT_TRUE(sim->command("set devMib.2.9.2.1.2.1.2 1")); // guest 1 on, encrypted, first key
     ASSERT_TRUE(sim->command("set devMib.2.9.2.1.5.1.2 1"));
-    form->flagEdit("NewMultiSupport")->setText("0");
+    answerFlag("NewMultiSupport", "0");
     reopen();
     ASSERT_EQ(page->Guest_ComboBox[0]->currentText(), "Enable");
     ASSERT_EQ(page->GuestKeyIndex_ComboBox[0]->currentText(), "first");

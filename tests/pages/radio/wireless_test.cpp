@@ -3,6 +3,7 @@
 #include "tests/pages/radio/wireless_fixture.h"
 #include "tests/support/wait_watcher.h"
 
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -61,6 +62,45 @@ struct SsidCase {
     const char* text;
     bool focused;
 };
+
+// A device that stops answering before the page opens: the opening tries one read (with its
+// retry), tells the operator once, and opens with what it has; Apply writes nothing the page
+// could not read.
+TEST_F(WirelessPage, ASilentDeviceOpensThePageAfterOneUnansweredReadAndWritesNothingUnread) {
+    start("recent");
+    settleFlags();
+    holdCapabilityRefresh();
+    ASSERT_TRUE(sim->command("silence devMib any"));
+    sim->clearJournal();
+    prompter.shown.clear();
+    QElapsedTimer opening;
+    opening.start();
+    page = std::make_unique<TFM_Wirless>(form.get());
+    page->show();
+    RecordProperty("openingMs", int(opening.elapsed()));
+    QSet<QString> exchanges; // the variables each read asked for
+    for (const QJsonObject& pdu : sim->requests()) {
+        QStringList oids;
+        for (const auto& v : pdu["varbinds"].toArray())
+            oids << v.toObject()["oid"].toString();
+        if (pdu["op"].toString() != "set" &&
+            oids.join(QLatin1Char(',')).contains(test::devMibOid("")))
+            exchanges.insert(oids.join(','));
+    }
+    EXPECT_EQ(exchanges.size(), 1) << QStringList(exchanges.values()).join(" | ").toStdString();
+    EXPECT_LE(prompter.shown.size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(status().contains(qv::codeText(-405))) << status().toStdString();
+
+    // The operator types an SSID (the page's own first check wants one); the rest is unread.
+    page->ui->Ed_SSIDa->setText("lab-north");
+    sim->clearJournal();
+    prompter.shown.clear();
+    page->ui->Bt_Apply->click();
+    EXPECT_TRUE(sent().isEmpty()) << sent().join(" | ").toStdString();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("could not be read from the device"))
+        << prompter.shown[0].text.toStdString();
+}
 
 TEST_F(WirelessPage, SsidChecksRefuseBeforeAnythingIsSent) {
     open("wireless-compact");

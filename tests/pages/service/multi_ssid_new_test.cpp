@@ -185,7 +185,7 @@ TEST_F(MultiSsidNewPage, SwitchingOnWarnsWhatTheDeviceGivesUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.apMode << " " << c.superMode << " " << c.withWds);
         start("recent");
-        form->flagEdit("Ed_MssidAndWdssupport")->setText(c.withWds);
+        answerFlag("Ed_MssidAndWdssupport", c.withWds);
         reopenPage({QStringLiteral("set devMib.2.1.1.1.1 %1").arg(c.apMode),
                     QStringLiteral("set devMib.2.3.1.11.0 %1").arg(c.superMode)});
         ASSERT_FALSE(page->ui->IfEnabMuSSID->isChecked());

@@ -46,7 +46,7 @@ protected:
     // The main window's capability refresh would overwrite a flag set by the test.
     void setFlag(const char* name, const QString& text) {
         holdCapabilityRefresh();
-        form->flagEdit(QString::fromLatin1(name))->setText(text);
+        answerFlag(name, text);
     }
     QStringList row(const QTreeWidget* list, int i) const {
         const QTreeWidgetItem* item = list->topLevelItem(i);

@@ -21,7 +21,7 @@ protected:
     // The main window's capability refresh would overwrite a flag set by the test.
     void setFlag(const char* name, const QString& text) {
         form->findChild<QTimer*>("Timer1")->stop();
-        form->flagEdit(QString::fromLatin1(name))->setText(text);
+        answerFlag(name, text);
     }
     // The page's own GETs (the main window polls meanwhile), first OID of each.
     QStringList pageGets() const {
