@@ -44,8 +44,8 @@ public:
     void close();
     std::string execute(const std::string& line);
 
-    void addDescriptors(fd_set& fds, int& count) override;
-    void serve(const fd_set& ready) override;
+    void addDescriptors(Descriptors& watched) override;
+    void serve(const Descriptors& ready) override;
     bool quitRequested() const override { return quit_; }
 
 private:

@@ -9,9 +9,9 @@ namespace sim {
 
 using Clock = std::chrono::steady_clock;
 
-Device::Device(Settings settings, Profile profile)
-    : settings_(std::move(settings)), profile_(std::move(profile)), bootTime_(Clock::now()),
-      quietUntil_(Clock::now()) {
+Device::Device(Settings settings, Profile profile, Journal journal)
+    : settings_(std::move(settings)), profile_(std::move(profile)), journal_(std::move(journal)),
+      bootTime_(Clock::now()), quietUntil_(Clock::now()) {
     if (!settings_.readCommunity.empty())
         profile_.readCommunity = settings_.readCommunity;
     if (!settings_.writeCommunity.empty())
@@ -22,7 +22,7 @@ Device::Device(Settings settings, Profile profile)
         profile_.writeCommunity = "quillet";
     for (const auto& u : settings_.users)
         profile_.users.push_back(u);
-    if (!journal_.open(settings_.journalPath))
+    if (!journal_.opened() && !journal_.open(settings_.journalPath))
         throw std::runtime_error("cannot open the journal " + settings_.journalPath);
     Behaviour::installAll(*this);
 }

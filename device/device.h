@@ -29,6 +29,7 @@ struct Settings {
     std::string readCommunity;   // overrides the profile's when not empty
     std::string writeCommunity;  // likewise
     std::vector<UserSpec> users; // added to the profile's
+    int latencyMs = 0;           // every answer leaves this much later (a distant network)
 };
 
 // A fault injected through the control channel for the objects under `prefix`.
@@ -44,7 +45,9 @@ struct Fault {
 
 class Device {
 public:
-    Device(Settings settings, Profile profile);
+    // `journal`, when opened, is the journal this device writes to (one shared by a fleet);
+    // otherwise the device opens the one its settings name.
+    Device(Settings settings, Profile profile, Journal journal = {});
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
