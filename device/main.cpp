@@ -124,13 +124,13 @@ std::pair<std::string, int> endpoint(const std::string& option, const std::strin
 }
 
 // A loopback address in host order.
-std::uint32_t loopback(const std::string& option, const std::string& text) {
+std::uint32_t loopback(const std::string& text) {
     in_addr address{};
     if (inet_pton(AF_INET, text.c_str(), &address) != 1)
-        throw UsageError(option + ": \"" + text + "\" is not an IPv4 address");
+        throw UsageError("\"" + text + "\" is not an IPv4 address");
     const std::uint32_t host = ntohl(address.s_addr);
     if (host >> 24 != 127)
-        throw UsageError(option + ": " + text + " is not a loopback address (127.0.0.0/8)");
+        throw UsageError(text + " is not a loopback address (127.0.0.0/8)");
     return host;
 }
 
@@ -141,21 +141,31 @@ std::string dotted(std::uint32_t host) {
     return text;
 }
 
-void addRange(const std::string& text, std::vector<Member>& members) {
-    const std::string option = "--listen-range";
-    const auto [range, port] = endpoint(option, text);
-    const auto dash = range.find('-');
-    if (dash == std::string::npos)
-        throw UsageError(option + " needs FIRST-LAST:PORT, not \"" + text + "\"");
-    const std::uint32_t first = loopback(option, range.substr(0, dash));
-    const std::uint32_t last = loopback(option, range.substr(dash + 1));
-    if (first > last)
-        throw UsageError(option + ": " + range + " runs backwards");
-    for (std::uint32_t host = first;; ++host) {
-        members.push_back({dotted(host), port, {}, {}});
-        if (host == last)
-            break;
+// Runs `read`, naming `where` in the error it throws.
+template <typename Read> void naming(const std::string& where, Read read) {
+    try {
+        read();
+    } catch (const std::exception& e) {
+        throw UsageError(where + ": " + e.what());
     }
+}
+
+void addRange(const std::string& text, std::vector<Member>& members) {
+    naming("--listen-range", [&] {
+        const auto [range, port] = endpoint("FIRST-LAST:PORT", text);
+        const auto dash = range.find('-');
+        if (dash == std::string::npos)
+            throw UsageError("needs FIRST-LAST:PORT, not \"" + text + "\"");
+        const std::uint32_t first = loopback(range.substr(0, dash));
+        const std::uint32_t last = loopback(range.substr(dash + 1));
+        if (first > last)
+            throw UsageError(range + " runs backwards");
+        for (std::uint32_t host = first;; ++host) {
+            members.push_back({dotted(host), port, {}, {}});
+            if (host == last)
+                break;
+        }
+    });
 }
 
 void addFleetFile(const std::string& path, std::vector<Member>& members) {
@@ -164,20 +174,16 @@ void addFleetFile(const std::string& path, std::vector<Member>& members) {
         throw UsageError("cannot read the fleet file " + path);
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string where = path + ": line " + std::to_string(lineNo);
-        std::vector<std::string> t;
-        try {
-            t = sim::tokenize(line);
-        } catch (const std::exception& e) {
-            throw UsageError(where + ": " + e.what());
-        }
-        if (t.empty())
-            continue;
-        if (t.size() > 3)
-            throw UsageError(where + ": expected ADDRESS:PORT [PROFILE [TAG]]");
-        auto [address, port] = endpoint(where, t[0]);
-        loopback(where, address);
-        members.push_back({address, port, t.size() > 1 ? t[1] : "", t.size() > 2 ? t[2] : ""});
+        naming(path + ": line " + std::to_string(lineNo), [&] {
+            const std::vector<std::string> t = sim::tokenize(line);
+            if (t.empty())
+                return;
+            if (t.size() > 3)
+                throw UsageError("expected ADDRESS:PORT [PROFILE [TAG]]");
+            auto [address, port] = endpoint("a device", t[0]);
+            loopback(address);
+            members.push_back({address, port, t.size() > 1 ? t[1] : "", t.size() > 2 ? t[2] : ""});
+        });
     }
 }
 
