@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -269,6 +271,53 @@ private:
     int count_ = 0;
 };
 
+// The descriptors the loop waits on, kept registered with epoll between rounds: a fleet holds
+// thousands, and select() or poll() would have the system look at every one of them for every
+// answer.
+class Watch {
+public:
+    Watch() : fd_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (fd_ < 0)
+            throw std::runtime_error(std::string("epoll: ") + std::strerror(errno));
+    }
+    ~Watch() { ::close(fd_); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // Registers what `wanted` holds and no longer what it lost since the last round. A closed
+    // descriptor has left epoll by itself; removing it again fails harmlessly.
+    void update(LargeSet& wanted) {
+        registered_.resize(std::max<std::size_t>(registered_.size(), wanted.count()), 0);
+        for (int fd = 0; fd < static_cast<int>(registered_.size()); ++fd) {
+            const char want = wanted.has(fd) ? 1 : 0;
+            if (want == registered_[fd])
+                continue;
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.fd = fd;
+            epoll_ctl(fd_, want ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, &event);
+            registered_[fd] = want;
+        }
+    }
+    // Waits at most `timeout` and puts the descriptors that are ready into `ready`. The number
+    // of them, or -1 with errno set.
+    int wait(const timeval& timeout, LargeSet& ready) {
+        const long ms = timeout.tv_sec * 1000L + (timeout.tv_usec + 999) / 1000;
+        events_.resize(std::max<std::size_t>(64, registered_.size()));
+        const int n = epoll_wait(fd_, events_.data(), static_cast<int>(events_.size()),
+                                 static_cast<int>(std::min(ms, 60000L)));
+        ready.clear();
+        for (int i = 0; i < n; ++i)
+            ready.add(events_[i].data.fd);
+        return n;
+    }
+
+private:
+    int fd_;
+    std::vector<char> registered_; // by descriptor
+    std::vector<epoll_event> events_;
+};
+
 } // namespace
 
 void Engine::run(const volatile std::sig_atomic_t& stop, const std::vector<LoopClient*>& clients) {
@@ -276,28 +325,31 @@ void Engine::run(const volatile std::sig_atomic_t& stop, const std::vector<LoopC
         return std::any_of(clients.begin(), clients.end(),
                            [](const LoopClient* c) { return c->quitRequested(); });
     };
-    LargeSet fds;
+    LargeSet wanted;
+    LargeSet ready;
+    Watch watch;
     while (!stop && !quit()) {
-        fds.clear();
+        wanted.clear();
         struct timeval timeout {};
         int block = 1;
-        snmp_select_info2(&fds.count(), fds.get(), &timeout, &block);
+        snmp_select_info2(&wanted.count(), wanted.get(), &timeout, &block);
         if (block) {
             // Nothing scheduled: wake up now and then anyway to see the stop flag.
             timeout.tv_sec = 1;
             timeout.tv_usec = 0;
         }
         for (LoopClient* client : clients)
-            client->addDescriptors(fds);
-        int ready = netsnmp_large_fd_set_select(fds.count(), fds.get(), nullptr, nullptr, &timeout);
-        if (ready > 0) {
-            snmp_read2(fds.get());
+            client->addDescriptors(wanted);
+        watch.update(wanted);
+        const int n = watch.wait(timeout, ready);
+        if (n > 0) {
+            snmp_read2(ready.get());
             for (LoopClient* client : clients)
-                client->serve(fds);
-        } else if (ready == 0) {
+                client->serve(ready);
+        } else if (n == 0) {
             snmp_timeout();
         } else if (errno != EINTR) {
-            snmp_log_perror("select");
+            snmp_log_perror("epoll_wait");
             return;
         }
         run_alarms();

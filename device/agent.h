@@ -36,7 +36,10 @@ protected:
     ~Descriptors() = default;
 };
 
-// Further descriptors served by the agent's loop (the control channels).
+// Further descriptors served by the agent's loop (the control channels). The loop keeps the
+// descriptors it watches registered with the system between rounds, so it must see each one go
+// before its number can come back: serve() leaves a descriptor it is done with open, and the next
+// addDescriptors() closes it and leaves it out.
 class LoopClient {
 public:
     virtual ~LoopClient() = default;

@@ -59,6 +59,8 @@ ControlServer::ControlServer(Device& device) : device_(device) {}
 ControlServer::~ControlServer() {
     for (const auto& [fd, buffer] : clients_)
         ::close(fd);
+    for (int fd : finished_)
+        ::close(fd);
     if (listenFd_ >= 0)
         ::close(listenFd_);
 }
@@ -92,6 +94,9 @@ void ControlServer::close() {
 }
 
 void ControlServer::addDescriptors(Descriptors& watched) {
+    for (int fd : finished_)
+        ::close(fd);
+    finished_.clear();
     if (listenFd_ < 0)
         return;
     watched.add(listenFd_);
@@ -116,7 +121,7 @@ void ControlServer::serve(const Descriptors& ready) {
         char buf[4096];
         ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) {
-            ::close(fd);
+            finished_.push_back(fd);
             it = clients_.erase(it);
             continue;
         }

@@ -26,6 +26,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -53,6 +54,7 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::map<int, std::string> clients_; // descriptor -> unfinished input
+    std::vector<int> finished_;          // clients gone, closed by the next addDescriptors()
     bool quit_ = false;
 };
 
