@@ -1,5 +1,6 @@
 #include "device/store.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -48,6 +49,13 @@ ObjectStore& ObjectStore::operator=(const ObjectStore& other) {
     return *this;
 }
 
+ObjectStore& ObjectStore::operator=(ObjectStore&& other) noexcept {
+    shared_ = std::move(other.shared_);
+    own_ = std::move(other.own_);
+    version_ = std::max(version_, other.version_) + 1;
+    return *this;
+}
+
 template <typename Visit>
 void ObjectStore::walk(const Oid* from, bool inclusive, Visit&& visit) const {
     const auto start = [&](const Map& map) {
@@ -73,6 +81,7 @@ void ObjectStore::walk(const Oid* from, bool inclusive, Visit&& visit) const {
 }
 
 void ObjectStore::define(const Oid& instance, Object object) {
+    ++version_;
     own_[instance] = std::make_shared<Object>(std::move(object));
 }
 
@@ -80,6 +89,7 @@ bool ObjectStore::alias(const Oid& instance, const Oid& existing) {
     // Instances this store owns only ever answer with objects it owns.
     if (!edit(existing))
         return false;
+    ++version_;
     own_[instance] = own_.at(existing);
     return true;
 }
@@ -87,6 +97,7 @@ bool ObjectStore::alias(const Oid& instance, const Oid& existing) {
 bool ObjectStore::remove(const Oid& instance) {
     if (!find(instance))
         return false;
+    ++version_;
     if (shared_->contains(instance))
         own_[instance] = nullptr;
     else
@@ -108,6 +119,7 @@ Object* ObjectStore::edit(const Oid& instance) {
     if (it == shared_->end())
         return nullptr;
     const Object* original = it->second.get();
+    ++version_;
     auto copy = std::make_shared<Object>(*original);
     for (const auto& [oid, object] : *shared_)
         if (object.get() == original)
@@ -181,6 +193,7 @@ void ObjectStore::resetAll() {
 }
 
 void ObjectStore::share() {
+    ++version_;
     auto merged = std::make_shared<Map>(*shared_);
     for (auto& [oid, object] : own_) {
         if (object)

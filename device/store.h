@@ -4,6 +4,7 @@
 // ".0" and ".1").
 #include "device/value.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,7 +55,8 @@ public:
     ObjectStore(const ObjectStore& other);
     ObjectStore& operator=(const ObjectStore& other);
     ObjectStore(ObjectStore&&) noexcept = default;
-    ObjectStore& operator=(ObjectStore&&) noexcept = default;
+    // Takes the other's objects under a version this store never had.
+    ObjectStore& operator=(ObjectStore&& other) noexcept;
     ~ObjectStore() = default;
 
     // Adds or replaces the object at `instance` (a later profile line wins).
@@ -74,6 +76,9 @@ public:
     bool hasUnder(const Oid& prefix) const;
 
     std::size_t size() const;
+    // Changes whenever an instance comes to answer with another object (or none): pointers to
+    // objects seen under one version stay the objects of their instances until it changes.
+    std::uint64_t version() const { return version_; }
     // Each distinct object once, with the first instance that carries it.
     void forEachObject(const std::function<void(const Oid&, const Object&)>& fn) const;
 
@@ -98,6 +103,7 @@ private:
 
     std::shared_ptr<const Map> shared_ = std::make_shared<const Map>(); // never changed
     Map own_; // this store's objects and removals (null), ahead of `shared_`
+    std::uint64_t version_ = 0;
 };
 
 } // namespace sim
