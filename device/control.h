@@ -1,7 +1,7 @@
 #pragma once
 // The control channel: a line-oriented text protocol over TCP on the loopback address, by default
-// on the same port number as the agent's UDP port. One command per line, one reply line each,
-// "ok ..." or "error ...". From a shell:
+// on the same port number as the agent's UDP port (in a fleet, each device's on its own address).
+// One command per line, one reply line each, "ok ..." or "error ...". From a shell:
 //
 //   kw9100-sim --control 127.0.0.1:PORT silent 5
 //   exec 3<>/dev/tcp/127.0.0.1/PORT; echo "get devMib.5.1.0" >&3; read -r reply <&3
