@@ -357,7 +357,7 @@ void Engine::run(const volatile std::sig_atomic_t& stop, const std::vector<LoopC
     }
 }
 
-Agent::Agent(Engine& engine, Device& device) : engine_(engine), device_(device) {}
+Agent::Agent(Engine& /*engine*/, Device& device) : device_(device) {}
 
 Agent::~Agent() {
     for (netsnmp_pdu* pdu : held_)
@@ -391,8 +391,6 @@ void Agent::start(int port) {
     socklen_t length = sizeof bound;
     if (getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
         port_ = ntohs(bound.sin_port);
-    for (const auto& u : device_.profile().users)
-        engine_.addUser(u);
 }
 
 int Agent::receive(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, void* magic) {

@@ -80,6 +80,7 @@ private:
 // One device's SNMP port: its session on the engine.
 class Agent {
 public:
+    // `engine` has set net-snmp up; it outlives the agent.
     Agent(Engine& engine, Device& device);
     ~Agent();
     Agent(const Agent&) = delete;
@@ -116,7 +117,6 @@ private:
     void reserveTogether(netsnmp_agent_request_info_s* reqinfo, netsnmp_request_info_s* requests);
     void commit(netsnmp_request_info_s* requests);
 
-    Engine& engine_;
     Device& device_;
     snmp_session* session_ = nullptr;
     int port_ = 0;

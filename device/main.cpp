@@ -150,6 +150,9 @@ template <typename Read> void naming(const std::string& where, Read read) {
     }
 }
 
+// Far more devices than one host serves: a range beyond it is a slip of the pen.
+constexpr std::uint32_t kMostInRange = 65536;
+
 void addRange(const std::string& text, std::vector<Member>& members) {
     naming("--listen-range", [&] {
         const auto [range, port] = endpoint("FIRST-LAST:PORT", text);
@@ -160,6 +163,9 @@ void addRange(const std::string& text, std::vector<Member>& members) {
         const std::uint32_t last = loopback(range.substr(dash + 1));
         if (first > last)
             throw UsageError(range + " runs backwards");
+        if (last - first >= kMostInRange)
+            throw UsageError(range + " holds more than " + std::to_string(kMostInRange) +
+                             " addresses");
         for (std::uint32_t host = first;; ++host) {
             members.push_back({dotted(host), port, {}, {}});
             if (host == last)
@@ -370,6 +376,13 @@ int main(int argc, char** argv) {
             sim::relocate(profile, {m.address});
             devices.push_back(std::make_unique<Running>(engine, std::move(settings),
                                                         std::move(profile), journal));
+            try {
+                for (const auto& user : devices.back()->device.profile().users)
+                    engine.addUser(user);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kw9100-sim: %s\n", e.what());
+                return 2;
+            }
         }
         profiles.clear();
         std::string portFile;

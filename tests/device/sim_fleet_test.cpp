@@ -297,6 +297,9 @@ TEST(SimFleet, RefusesABadFleet) {
         {nullptr, {"--listen-range", "127.0.0.9:0"}, "needs FIRST-LAST:PORT"},
         {nullptr, {"--listen-range", "127.0.0.1-192.168.0.1:0"}, "not a loopback address"},
         {nullptr, {"--listen", "127.0.0.1:0", "--latency", "soon"}, "--latency needs a number"},
+        {nullptr,
+         {"--listen", "127.0.0.1:0", "--user", "kwmd5:SHA:other-pass"},
+         "the SNMPv3 user kwmd5 is given twice with different protocols or pass phrases"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
