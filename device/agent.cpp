@@ -6,13 +6,17 @@
 #include <net-snmp/net-snmp-includes.h>
 
 #include <net-snmp/agent/net-snmp-agent-includes.h>
+#include <net-snmp/library/large_fd_set.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -174,30 +178,7 @@ int setError(const Object* o, const netsnmp_variable_list* vb, Value& value) {
 
 } // namespace
 
-Agent::Agent(Device& device) : device_(device) {}
-
-Agent::~Agent() {
-    for (netsnmp_pdu* pdu : held_)
-        snmp_free_pdu(pdu);
-    if (session_)
-        snmp_close(session_);
-    if (started_) {
-        snmp_shutdown(kAppName);
-        shutdown_agent();
-    }
-    if (!stateDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(stateDir_, ec);
-    }
-}
-
-void Agent::start(int port) {
-    if (!started_)
-        initialise();
-    open(port);
-}
-
-void Agent::initialise() {
+Engine::Engine() {
     // net-snmp's own state goes to a private directory and is never written nor read back; no
     // configuration files and no MIB files are read, so nothing is printed but real errors.
     std::string dirTemplate =
@@ -227,10 +208,165 @@ void Agent::initialise() {
     }
     init_agent(kAppName);
     init_snmp(kAppName);
-    started_ = true;
+
+    static const oid root[] = {1, 3};
+    netsnmp_handler_registration* reg = netsnmp_create_handler_registration(
+        kAppName, &Agent::handle, root, OID_LENGTH(root), HANDLER_CAN_RWRITE);
+    if (!reg || netsnmp_register_handler(reg) != MIB_REGISTERED_OK) {
+        snmp_shutdown(kAppName);
+        shutdown_agent();
+        std::error_code ec;
+        std::filesystem::remove_all(stateDir_, ec);
+        throw std::runtime_error("cannot register the object handler");
+    }
 }
 
-void Agent::open(int port) {
+Engine::~Engine() {
+    snmp_shutdown(kAppName);
+    shutdown_agent();
+    std::error_code ec;
+    std::filesystem::remove_all(stateDir_, ec);
+}
+
+void Engine::addUser(const UserSpec& u) {
+    if (auto known = users_.find(u.name); known != users_.end()) {
+        if (known->second == u)
+            return;
+        throw std::runtime_error("the SNMPv3 user " + u.name +
+                                 " is given twice with different protocols or pass phrases");
+    }
+    std::string line = u.name + " " + u.auth + " " + u.authPass;
+    if (!u.priv.empty())
+        line += " " + u.priv + " " + u.privPass;
+    usm_parse_create_usmUser("createUser", line.data());
+    users_.emplace(u.name, u);
+}
+
+namespace {
+
+// A descriptor set of any size over net-snmp's large sets.
+class LargeSet final : public Descriptors {
+public:
+    LargeSet() { netsnmp_large_fd_set_init(&set_, FD_SETSIZE); }
+    ~LargeSet() { netsnmp_large_fd_set_cleanup(&set_); }
+    LargeSet(const LargeSet&) = delete;
+    LargeSet& operator=(const LargeSet&) = delete;
+
+    void clear() {
+        NETSNMP_LARGE_FD_ZERO(&set_);
+        count_ = 0;
+    }
+    void add(int fd) override {
+        NETSNMP_LARGE_FD_SET(fd, &set_);
+        count_ = std::max(count_, fd + 1);
+    }
+    bool has(int fd) const override {
+        return fd < count_ && NETSNMP_LARGE_FD_ISSET(fd, const_cast<netsnmp_large_fd_set*>(&set_));
+    }
+    netsnmp_large_fd_set* get() { return &set_; }
+    int& count() { return count_; }
+
+private:
+    netsnmp_large_fd_set set_;
+    int count_ = 0;
+};
+
+// The descriptors the loop waits on, kept registered with epoll between rounds: a fleet holds
+// thousands, and select() or poll() would have the system look at every one of them for every
+// answer.
+class Watch {
+public:
+    Watch() : fd_(epoll_create1(EPOLL_CLOEXEC)) {
+        if (fd_ < 0)
+            throw std::runtime_error(std::string("epoll: ") + std::strerror(errno));
+    }
+    ~Watch() { ::close(fd_); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // Registers what `wanted` holds and no longer what it lost since the last round. A closed
+    // descriptor has left epoll by itself; removing it again fails harmlessly.
+    void update(LargeSet& wanted) {
+        registered_.resize(std::max<std::size_t>(registered_.size(), wanted.count()), 0);
+        for (int fd = 0; fd < static_cast<int>(registered_.size()); ++fd) {
+            const char want = wanted.has(fd) ? 1 : 0;
+            if (want == registered_[fd])
+                continue;
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.fd = fd;
+            epoll_ctl(fd_, want ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd, &event);
+            registered_[fd] = want;
+        }
+    }
+    // Waits at most `timeout` and puts the descriptors that are ready into `ready`. The number
+    // of them, or -1 with errno set.
+    int wait(const timeval& timeout, LargeSet& ready) {
+        const long ms = timeout.tv_sec * 1000L + (timeout.tv_usec + 999) / 1000;
+        events_.resize(std::max<std::size_t>(64, registered_.size()));
+        const int n = epoll_wait(fd_, events_.data(), static_cast<int>(events_.size()),
+                                 static_cast<int>(std::min(ms, 60000L)));
+        ready.clear();
+        for (int i = 0; i < n; ++i)
+            ready.add(events_[i].data.fd);
+        return n;
+    }
+
+private:
+    int fd_;
+    std::vector<char> registered_; // by descriptor
+    std::vector<epoll_event> events_;
+};
+
+} // namespace
+
+void Engine::run(const volatile std::sig_atomic_t& stop, const std::vector<LoopClient*>& clients) {
+    const auto quit = [&] {
+        return std::any_of(clients.begin(), clients.end(),
+                           [](const LoopClient* c) { return c->quitRequested(); });
+    };
+    LargeSet wanted;
+    LargeSet ready;
+    Watch watch;
+    while (!stop && !quit()) {
+        wanted.clear();
+        struct timeval timeout {};
+        int block = 1;
+        snmp_select_info2(&wanted.count(), wanted.get(), &timeout, &block);
+        if (block) {
+            // Nothing scheduled: wake up now and then anyway to see the stop flag.
+            timeout.tv_sec = 1;
+            timeout.tv_usec = 0;
+        }
+        for (LoopClient* client : clients)
+            client->addDescriptors(wanted);
+        watch.update(wanted);
+        const int n = watch.wait(timeout, ready);
+        if (n > 0) {
+            snmp_read2(ready.get());
+            for (LoopClient* client : clients)
+                client->serve(ready);
+        } else if (n == 0) {
+            snmp_timeout();
+        } else if (errno != EINTR) {
+            snmp_log_perror("epoll_wait");
+            return;
+        }
+        run_alarms();
+        netsnmp_check_outstanding_agent_requests();
+    }
+}
+
+Agent::Agent(Engine& /*engine*/, Device& device) : device_(device) {}
+
+Agent::~Agent() {
+    for (netsnmp_pdu* pdu : held_)
+        snmp_free_pdu(pdu);
+    if (session_)
+        snmp_close(session_);
+}
+
+void Agent::start(int port) {
     // The agent's session is opened here rather than by net-snmp's master-agent set-up, so that
     // every PDU passes receive() first: admission, the journal, and holding requests whose
     // answer is due later.
@@ -255,51 +391,6 @@ void Agent::open(int port) {
     socklen_t length = sizeof bound;
     if (getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
         port_ = ntohs(bound.sin_port);
-
-    for (const auto& u : device_.profile().users) {
-        std::string line = u.name + " " + u.auth + " " + u.authPass;
-        if (!u.priv.empty())
-            line += " " + u.priv + " " + u.privPass;
-        usm_parse_create_usmUser("createUser", line.data());
-    }
-
-    static const oid root[] = {1, 3};
-    netsnmp_handler_registration* reg = netsnmp_create_handler_registration(
-        kAppName, &Agent::handle, root, OID_LENGTH(root), HANDLER_CAN_RWRITE);
-    if (!reg)
-        throw std::runtime_error("cannot register the object handler");
-    reg->handler->myvoid = this;
-    if (netsnmp_register_handler(reg) != MIB_REGISTERED_OK)
-        throw std::runtime_error("cannot register the object handler");
-}
-
-void Agent::run(const volatile std::sig_atomic_t& stop, LoopClient& client) {
-    while (!stop && !client.quitRequested()) {
-        int count = 0;
-        fd_set fds;
-        FD_ZERO(&fds);
-        struct timeval timeout {};
-        int block = 1;
-        snmp_select_info(&count, &fds, &timeout, &block);
-        if (block) {
-            // Nothing scheduled: wake up now and then anyway to see the stop flag.
-            timeout.tv_sec = 1;
-            timeout.tv_usec = 0;
-        }
-        client.addDescriptors(fds, count);
-        int ready = select(count, &fds, nullptr, nullptr, &timeout);
-        if (ready > 0) {
-            snmp_read(&fds);
-            client.serve(fds);
-        } else if (ready == 0) {
-            snmp_timeout();
-        } else if (errno != EINTR) {
-            snmp_log_perror("select");
-            return;
-        }
-        run_alarms();
-        netsnmp_check_outstanding_agent_requests();
-    }
 }
 
 int Agent::receive(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, void* magic) {
@@ -310,7 +401,7 @@ int Agent::receive(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu
         return 0; // not answered at all
     // Admitted: every object is in view (no view-based access control on this device).
     pdu->flags |= UCD_MSG_FLAG_ALWAYS_IN_VIEW;
-    if (int ms = self->delayFor(pdu)) {
+    if (int ms = self->device_.settings().latencyMs + self->delayFor(pdu)) {
         self->hold(pdu, ms);
         return 1;
     }
@@ -356,7 +447,7 @@ bool Agent::startLongSet(netsnmp_pdu* pdu) {
         const Oid oid = toOid(vb);
         if (device_.fault(Fault::Kind::Error, oid, true))
             return false;
-        Object* o = device_.store().find(oid);
+        const Object* o = device_.store().find(oid);
         Value value;
         // A SET that fails its checks is refused at once; no work starts for it.
         if (setError(o, vb, value) || device_.check(*o, value))
@@ -438,9 +529,10 @@ bool Agent::admit(netsnmp_pdu* pdu) {
     return entry.refused.empty();
 }
 
-int Agent::handle(netsnmp_mib_handler* handler, netsnmp_handler_registration* /*reginfo*/,
+int Agent::handle(netsnmp_mib_handler* /*handler*/, netsnmp_handler_registration* /*reginfo*/,
                   netsnmp_agent_request_info* reqinfo, netsnmp_request_info* requests) {
-    auto* self = static_cast<Agent*>(handler->myvoid);
+    // The session the request arrived on (or was released on) is its device's.
+    auto* self = static_cast<Agent*>(reqinfo->asp->session->callback_magic);
     switch (reqinfo->mode) {
     case MODE_GET:
         for (auto* r = requests; r; r = r->next)
@@ -472,7 +564,7 @@ void Agent::get(netsnmp_agent_request_info* reqinfo, netsnmp_request_info* r) {
         netsnmp_set_request_error(reqinfo, r, f->status);
         return;
     }
-    Object* o = device_.store().find(oid);
+    const Object* o = device_.store().find(oid);
     if (!o || !readable(*o)) {
         Oid parent(oid.begin(), oid.end() - (oid.empty() ? 0 : 1));
         bool instanceOnly = o || (parent.size() > 1 && device_.store().hasUnder(parent));
@@ -506,7 +598,7 @@ void Agent::reserve(netsnmp_agent_request_info* reqinfo, netsnmp_request_info* r
         netsnmp_set_request_error(reqinfo, r, forcedStatus_);
         return;
     }
-    Object* o = device_.store().find(oid);
+    const Object* o = device_.store().find(oid);
     Value value;
     int error = setError(o, r->requestvb, value);
     if (!error)
@@ -534,7 +626,7 @@ void Agent::reserveTogether(netsnmp_agent_request_info* reqinfo, netsnmp_request
 void Agent::commit(netsnmp_request_info* requests) {
     std::vector<std::pair<const Object*, Value>> written;
     for (auto* r = requests; r; r = r->next) {
-        Object* o = device_.store().find(toOid(r->requestvb));
+        Object* o = device_.store().edit(toOid(r->requestvb));
         auto value = fromVarbind(r->requestvb);
         if (!o || !value)
             continue; // cannot happen: RESERVE1 refused it

@@ -59,6 +59,8 @@ ControlServer::ControlServer(Device& device) : device_(device) {}
 ControlServer::~ControlServer() {
     for (const auto& [fd, buffer] : clients_)
         ::close(fd);
+    for (int fd : finished_)
+        ::close(fd);
     if (listenFd_ >= 0)
         ::close(listenFd_);
 }
@@ -91,35 +93,35 @@ void ControlServer::close() {
     port_ = 0;
 }
 
-void ControlServer::addDescriptors(fd_set& fds, int& count) {
+void ControlServer::addDescriptors(Descriptors& watched) {
+    for (int fd : finished_)
+        ::close(fd);
+    finished_.clear();
     if (listenFd_ < 0)
         return;
-    FD_SET(listenFd_, &fds);
-    count = std::max(count, listenFd_ + 1);
-    for (const auto& [fd, buffer] : clients_) {
-        FD_SET(fd, &fds);
-        count = std::max(count, fd + 1);
-    }
+    watched.add(listenFd_);
+    for (const auto& [fd, buffer] : clients_)
+        watched.add(fd);
 }
 
-void ControlServer::serve(const fd_set& ready) {
+void ControlServer::serve(const Descriptors& ready) {
     if (listenFd_ < 0)
         return;
-    if (FD_ISSET(listenFd_, &ready)) {
+    if (ready.has(listenFd_)) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
             clients_[fd];
     }
     for (auto it = clients_.begin(); it != clients_.end();) {
         int fd = it->first;
-        if (!FD_ISSET(fd, &ready)) {
+        if (!ready.has(fd)) {
             ++it;
             continue;
         }
         char buf[4096];
         ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) {
-            ::close(fd);
+            finished_.push_back(fd);
             it = clients_.erase(it);
             continue;
         }
@@ -153,7 +155,7 @@ std::string ControlServer::execute(const std::string& rawLine) {
             return "ok pong";
         if (cmd == "get") {
             need(2);
-            Object* o = device_.store().find(needOid(t[1]));
+            const Object* o = device_.store().find(needOid(t[1]));
             if (!o)
                 return "error no such object " + t[1];
             std::string json = "{\"syntax\":" + Journal::quote(syntaxName(o->syntax)) +
@@ -165,7 +167,7 @@ std::string ControlServer::execute(const std::string& rawLine) {
         }
         if (cmd == "set") {
             need(3);
-            Object* o = device_.store().find(needOid(t[1]));
+            Object* o = device_.store().edit(needOid(t[1]));
             if (!o)
                 return "error no such object " + t[1];
             auto v = parseValue(o->syntax, t[2]);

@@ -1,7 +1,7 @@
 #pragma once
 // The control channel: a line-oriented text protocol over TCP on the loopback address, by default
-// on the same port number as the agent's UDP port. One command per line, one reply line each,
-// "ok ..." or "error ...". From a shell:
+// on the same port number as the agent's UDP port (in a fleet, each device's on its own address).
+// One command per line, one reply line each, "ok ..." or "error ...". From a shell:
 //
 //   kw9100-sim --control 127.0.0.1:PORT silent 5
 //   exec 3<>/dev/tcp/127.0.0.1/PORT; echo "get devMib.5.1.0" >&3; read -r reply <&3
@@ -26,6 +26,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -44,8 +45,8 @@ public:
     void close();
     std::string execute(const std::string& line);
 
-    void addDescriptors(fd_set& fds, int& count) override;
-    void serve(const fd_set& ready) override;
+    void addDescriptors(Descriptors& watched) override;
+    void serve(const Descriptors& ready) override;
     bool quitRequested() const override { return quit_; }
 
 private:
@@ -53,6 +54,7 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::map<int, std::string> clients_; // descriptor -> unfinished input
+    std::vector<int> finished_;          // clients gone, closed by the next addDescriptors()
     bool quit_ = false;
 };
 

@@ -9,9 +9,9 @@ namespace sim {
 
 using Clock = std::chrono::steady_clock;
 
-Device::Device(Settings settings, Profile profile)
-    : settings_(std::move(settings)), profile_(std::move(profile)), bootTime_(Clock::now()),
-      quietUntil_(Clock::now()) {
+Device::Device(Settings settings, Profile profile, Journal journal)
+    : settings_(std::move(settings)), profile_(std::move(profile)), journal_(std::move(journal)),
+      bootTime_(Clock::now()), quietUntil_(Clock::now()) {
     if (!settings_.readCommunity.empty())
         profile_.readCommunity = settings_.readCommunity;
     if (!settings_.writeCommunity.empty())
@@ -22,7 +22,7 @@ Device::Device(Settings settings, Profile profile)
         profile_.writeCommunity = "quillet";
     for (const auto& u : settings_.users)
         profile_.users.push_back(u);
-    if (!journal_.open(settings_.journalPath))
+    if (!journal_.opened() && !journal_.open(settings_.journalPath))
         throw std::runtime_error("cannot open the journal " + settings_.journalPath);
     Behaviour::installAll(*this);
 }
@@ -49,7 +49,8 @@ void Device::onLongSet(const Oid& instance, LongSetHook hook) {
 }
 
 const Device::LongSetHook* Device::longSet(const Object& object) const {
-    return hookFor(hooks_.longSet, object);
+    const HookSlots* slots = slotsFor(object);
+    return slots && slots->longSet >= 0 ? &hooks_.longSet[slots->longSet].second : nullptr;
 }
 
 void Device::onCheckSet(SetCheckHook hook) {
@@ -67,12 +68,28 @@ void Device::onRestarted(std::function<void(Device&)> hook) {
     hooks_.restarted.push_back(std::move(hook));
 }
 
-template <typename H>
-const H* Device::hookFor(const std::vector<std::pair<Oid, H>>& list, const Object& object) const {
-    for (const auto& [oid, hook] : list)
-        if (profile_.store.find(oid) == &object)
-            return &hook;
-    return nullptr;
+const Device::HookSlots* Device::slotsFor(const Object& object) const {
+    const std::size_t hooks = hooks_.read.size() + hooks_.check.size() + hooks_.longSet.size();
+    if (slotsStoreVersion_ != profile_.store.version() || slotsHooks_ != hooks) {
+        slots_.clear();
+        const auto index = [this](const auto& list, int HookSlots::*slot) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const Object* o = profile_.store.find(list[i].first);
+                if (!o)
+                    continue;
+                int& first = slots_[o].*slot;
+                if (first < 0)
+                    first = static_cast<int>(i);
+            }
+        };
+        index(hooks_.read, &HookSlots::read);
+        index(hooks_.check, &HookSlots::check);
+        index(hooks_.longSet, &HookSlots::longSet);
+        slotsStoreVersion_ = profile_.store.version();
+        slotsHooks_ = hooks;
+    }
+    auto it = slots_.find(&object);
+    return it == slots_.end() ? nullptr : &it->second;
 }
 
 Value Device::read(const Object& object) {
@@ -80,14 +97,14 @@ Value Device::read(const Object& object) {
         if (const Object* source = store().find(*object.mirror))
             return source->active;
     }
-    if (const auto* hook = hookFor(hooks_.read, object))
-        return (*hook)(*this, object);
+    if (const HookSlots* slots = slotsFor(object); slots && slots->read >= 0)
+        return hooks_.read[slots->read].second(*this, object);
     return object.current();
 }
 
 int Device::check(const Object& object, const Value& value) {
-    if (const auto* hook = hookFor(hooks_.check, object))
-        return (*hook)(*this, value);
+    if (const HookSlots* slots = slotsFor(object); slots && slots->check >= 0)
+        return hooks_.check[slots->check].second(*this, value);
     return 0;
 }
 

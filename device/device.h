@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -29,6 +30,7 @@ struct Settings {
     std::string readCommunity;   // overrides the profile's when not empty
     std::string writeCommunity;  // likewise
     std::vector<UserSpec> users; // added to the profile's
+    int latencyMs = 0;           // every answer leaves this much later (a distant network)
 };
 
 // A fault injected through the control channel for the objects under `prefix`.
@@ -44,7 +46,9 @@ struct Fault {
 
 class Device {
 public:
-    Device(Settings settings, Profile profile);
+    // `journal`, when opened, is the journal this device writes to (one shared by a fleet);
+    // otherwise the device opens the one its settings name.
+    Device(Settings settings, Profile profile, Journal journal = {});
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -123,14 +127,24 @@ private:
         std::vector<SetCheckHook> setChecks;
         std::vector<std::function<void(Device&)>> restarted;
     };
-    template <typename H>
-    const H* hookFor(const std::vector<std::pair<Oid, H>>& list, const Object& object) const;
+    // The first hook of each kind for an object, by its position in its list (-1: none).
+    struct HookSlots {
+        int read = -1;
+        int check = -1;
+        int longSet = -1;
+    };
+    // Every read asks for the object's hooks: they are looked up once per state of the store
+    // (which objects its instances answer with) rather than per read.
+    const HookSlots* slotsFor(const Object& object) const;
     static void alarmFired(unsigned int reg, void* self);
 
     Settings settings_;
     Profile profile_;
     Journal journal_;
     Hooks hooks_;
+    mutable std::unordered_map<const Object*, HookSlots> slots_;
+    mutable std::uint64_t slotsStoreVersion_ = ~std::uint64_t{0};
+    mutable std::size_t slotsHooks_ = 0; // hooks in the lists when `slots_` was built
     std::vector<Fault> faults_;
     std::map<unsigned int, std::function<void()>> alarms_;
     std::chrono::steady_clock::time_point bootTime_;

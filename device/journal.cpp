@@ -4,17 +4,29 @@
 
 namespace sim {
 
-Journal::~Journal() {
-    if (file_)
-        std::fclose(file_);
+Journal::File::~File() {
+    if (handle)
+        std::fclose(handle);
 }
 
 bool Journal::open(const std::string& path) {
-    path_ = path;
+    file_.reset();
     if (path.empty())
         return true;
-    file_ = std::fopen(path.c_str(), "a");
-    return file_ != nullptr;
+    auto file = std::make_shared<File>();
+    file->path = path;
+    file->handle = std::fopen(path.c_str(), "a");
+    if (!file->handle)
+        return false;
+    file_ = std::move(file);
+    return true;
+}
+
+Journal Journal::forDevice(std::string device) const {
+    Journal journal;
+    journal.file_ = file_;
+    journal.device_ = std::move(device);
+    return journal;
 }
 
 std::string Journal::quote(std::string_view text) {
@@ -86,22 +98,22 @@ void Journal::event(const std::string& name,
 }
 
 void Journal::write(const std::string& body) {
-    if (!file_)
+    if (!file_ || !file_->handle)
         return;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::system_clock::now().time_since_epoch())
                   .count();
-    std::fprintf(file_, "{\"seq\":%lld,\"ms\":%lld,%s}\n", ++seq_, static_cast<long long>(ms),
-                 body.c_str());
+    const std::string device = device_.empty() ? "" : "\"device\":" + quote(device_) + ",";
+    std::fprintf(file_->handle, "{\"seq\":%lld,\"ms\":%lld,%s%s}\n", ++file_->seq,
+                 static_cast<long long>(ms), device.c_str(), body.c_str());
     // Readers (tests) look at the file while the device runs.
-    std::fflush(file_);
+    std::fflush(file_->handle);
 }
 
 void Journal::clear() {
-    if (!file_)
+    if (!file_ || !file_->handle)
         return;
-    std::FILE* reopened = std::freopen(path_.c_str(), "w", file_);
-    file_ = reopened;
+    file_->handle = std::freopen(file_->path.c_str(), "w", file_->handle);
 }
 
 } // namespace sim

@@ -9,6 +9,9 @@
 //   {"seq":3,...,"op":"get",...,"refused":"community"}     dropped, never answered
 //   {"seq":4,"ms":...,"event":"restart","factory":false}
 //
+// The devices of a fleet share one file; each line then names its device after "ms":
+//   {"seq":5,"ms":...,"device":"127.0.1.7:16100","op":"get",...}
+//
 // "op" is get, getnext, getbulk, set or other; "version" 1, 2c or 3; "type" is the syntax name of
 // the profile (integer, string, oid, ipaddress, counter32, gauge32, timeticks, counter64, null).
 // String values are written byte for byte (bytes above 127 as \u00XX); "hex" repeats them.
@@ -17,6 +20,7 @@
 #include "device/value.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,13 +45,15 @@ struct JournalPdu {
 
 class Journal {
 public:
+    // A journal that keeps nothing until it is opened.
     Journal() = default;
-    ~Journal();
-    Journal(const Journal&) = delete;
-    Journal& operator=(const Journal&) = delete;
 
     // An empty path keeps no journal. False when the file cannot be opened.
     bool open(const std::string& path);
+    bool opened() const { return file_ != nullptr; }
+    // A journal writing into the same file (one sequence of numbers), each of its lines naming
+    // `device`.
+    Journal forDevice(std::string device) const;
     void pdu(const JournalPdu& pdu);
     // An event line: "event" plus the given fields, already as JSON texts.
     void event(const std::string& name,
@@ -59,9 +65,14 @@ public:
 private:
     void write(const std::string& body);
 
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    long long seq_ = 0;
+    struct File {
+        std::string path;
+        std::FILE* handle = nullptr;
+        long long seq = 0;
+        ~File();
+    };
+    std::shared_ptr<File> file_;
+    std::string device_;
 };
 
 } // namespace sim

@@ -7,6 +7,8 @@
 //              [--user NAME:AUTH:AUTHPASS[:PRIV:PRIVPASS]]...
 //                  (AUTH: MD5, SHA, SHA-224, SHA-256, SHA-384, SHA-512; PRIV: DES, AES, AES-192,
 //                  AES-256)
+//   kw9100-sim --fleet FILE | --listen-range FIRST-LAST:PORT ... [--latency MS] [options above]
+//                  many devices in one process (a fleet), see below
 //   kw9100-sim --control ADDRESS:PORT COMMAND...     one control command (see control.h)
 //
 // --tftp-port is the port of the module's TFTP server for the device's file transfers (kept in the
@@ -20,15 +22,31 @@
 // status: 0 after a stop (SIGTERM, SIGINT or "quit"), 2 for a bad command line or profile, 3 when
 // a port given on the command line is taken. The environment variable KW_SIM_DEBUG=TOKEN[,TOKEN]
 // turns on net-snmp's debug output.
+//
+// A fleet: one process answers as many devices, each on its own loopback address and port with
+// its own objects, profile, faults and journal tag. --fleet FILE names them one a line
+// ("ADDRESS:PORT [PROFILE [TAG]]", # comments); --listen-range FIRST-LAST:PORT gives every address
+// from FIRST to LAST (127.0.0.0/8) the same port and the --profile profile; both may be repeated
+// and combined with --listen. The other options hold for every device. A device's tag (default
+// ADDRESS:PORT) names it in each journal line ("device"), all devices writing to the one
+// --journal file; its control channel listens on its own address. --port-file then receives one
+// line per device, "ADDRESS:PORT TAG". Devices of one profile share its objects until one of them
+// changes them. --latency MS holds every answer of every device for MS milliseconds.
 #include "device/agent.h"
 #include "device/control.h"
 #include "device/device.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 #include <vector>
 
@@ -84,9 +102,100 @@ std::string profilePath(const std::string& nameOrFile) {
     throw UsageError("no profile \"" + nameOrFile + "\" (neither a file nor in " + searched + ")");
 }
 
-sim::Settings parse(int argc, char** argv) {
-    sim::Settings s;
-    bool listenGiven = false;
+// One device of the command line.
+struct Member {
+    std::string address;
+    int port = 0;
+    std::string profile; // empty: the --profile one
+    std::string tag;     // empty: ADDRESS:PORT once the port is open
+};
+
+struct Options {
+    sim::Settings settings;
+    std::vector<Member> members;
+    bool fleet = false; // --fleet or --listen-range: the devices carry tags
+};
+
+std::pair<std::string, int> endpoint(const std::string& option, const std::string& text) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos)
+        throw UsageError(option + " needs ADDRESS:PORT, not \"" + text + "\"");
+    return {text.substr(0, colon), number(option, text.substr(colon + 1))};
+}
+
+// A loopback address in host order.
+std::uint32_t loopback(const std::string& text) {
+    in_addr address{};
+    if (inet_pton(AF_INET, text.c_str(), &address) != 1)
+        throw UsageError("\"" + text + "\" is not an IPv4 address");
+    const std::uint32_t host = ntohl(address.s_addr);
+    if (host >> 24 != 127)
+        throw UsageError(text + " is not a loopback address (127.0.0.0/8)");
+    return host;
+}
+
+std::string dotted(std::uint32_t host) {
+    in_addr address{htonl(host)};
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+// Runs `read`, naming `where` in the error it throws.
+template <typename Read> void naming(const std::string& where, Read read) {
+    try {
+        read();
+    } catch (const std::exception& e) {
+        throw UsageError(where + ": " + e.what());
+    }
+}
+
+// Far more devices than one host serves: a range beyond it is a slip of the pen.
+constexpr std::uint32_t kMostInRange = 65536;
+
+void addRange(const std::string& text, std::vector<Member>& members) {
+    naming("--listen-range", [&] {
+        const auto [range, port] = endpoint("FIRST-LAST:PORT", text);
+        const auto dash = range.find('-');
+        if (dash == std::string::npos)
+            throw UsageError("needs FIRST-LAST:PORT, not \"" + text + "\"");
+        const std::uint32_t first = loopback(range.substr(0, dash));
+        const std::uint32_t last = loopback(range.substr(dash + 1));
+        if (first > last)
+            throw UsageError(range + " runs backwards");
+        if (last - first >= kMostInRange)
+            throw UsageError(range + " holds more than " + std::to_string(kMostInRange) +
+                             " addresses");
+        for (std::uint32_t host = first;; ++host) {
+            members.push_back({dotted(host), port, {}, {}});
+            if (host == last)
+                break;
+        }
+    });
+}
+
+void addFleetFile(const std::string& path, std::vector<Member>& members) {
+    std::ifstream in(path);
+    if (!in)
+        throw UsageError("cannot read the fleet file " + path);
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        naming(path + ": line " + std::to_string(lineNo), [&] {
+            const std::vector<std::string> t = sim::tokenize(line);
+            if (t.empty())
+                return;
+            if (t.size() > 3)
+                throw UsageError("expected ADDRESS:PORT [PROFILE [TAG]]");
+            auto [address, port] = endpoint("a device", t[0]);
+            loopback(address);
+            members.push_back({address, port, t.size() > 1 ? t[1] : "", t.size() > 2 ? t[2] : ""});
+        });
+    }
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    sim::Settings& s = o.settings;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         auto arg = [&]() -> std::string {
@@ -95,13 +204,16 @@ sim::Settings parse(int argc, char** argv) {
             return argv[++i];
         };
         if (opt == "--listen") {
-            std::string v = arg();
-            auto colon = v.rfind(':');
-            if (colon == std::string::npos)
-                throw UsageError("--listen needs ADDRESS:PORT");
-            s.listenAddress = v.substr(0, colon);
-            s.port = number(opt, v.substr(colon + 1));
-            listenGiven = true;
+            const auto [address, port] = endpoint(opt, arg());
+            o.members.push_back({address, port, {}, {}});
+        } else if (opt == "--fleet") {
+            addFleetFile(arg(), o.members);
+            o.fleet = true;
+        } else if (opt == "--listen-range") {
+            addRange(arg(), o.members);
+            o.fleet = true;
+        } else if (opt == "--latency") {
+            s.latencyMs = number(opt, arg());
         } else if (opt == "--profile") {
             s.profile = arg();
         } else if (opt == "--journal") {
@@ -135,9 +247,37 @@ sim::Settings parse(int argc, char** argv) {
             throw UsageError("unknown option " + opt);
         }
     }
-    if (!listenGiven)
-        throw UsageError("--listen ADDRESS:PORT is required");
-    return s;
+    if (o.members.empty())
+        throw UsageError(o.fleet ? "the fleet has no devices"
+                                 : "--listen ADDRESS:PORT is required");
+    if (o.members.size() > 1 && o.settings.controlPort > 0)
+        throw UsageError("--control-port cannot give one port to every device of a fleet");
+    std::set<std::pair<std::string, int>> taken;
+    for (auto& m : o.members) {
+        if (m.port != 0 && !taken.emplace(m.address, m.port).second)
+            throw UsageError("two devices on " + m.address + ":" + std::to_string(m.port));
+        if (m.profile.empty())
+            m.profile = s.profile;
+    }
+    return o;
+}
+
+// Each descriptor a device holds (its agent's port and its control channel's) and a margin for
+// control connections, files and net-snmp's own. The limit is raised as far as the system lets
+// this process; a fleet beyond that is refused before any port is opened.
+void provideDescriptors(std::size_t devices) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const rlim_t needed = 2 * devices + 64;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed)
+        throw UsageError(std::to_string(devices) + " devices need about " + std::to_string(needed) +
+                         " descriptors; this process may open " + std::to_string(limit.rlim_cur) +
+                         " (ulimit -Hn)");
 }
 
 // Both ports chosen by the system under one number: the control channel takes a free TCP port
@@ -158,6 +298,38 @@ void openPair(sim::Agent& agent, sim::ControlServer& control, const std::string&
     }
 }
 
+// One device of the running simulator: its state, its SNMP port and its control channel.
+struct Running {
+    Running(sim::Engine& engine, sim::Settings settings, sim::Profile profile, sim::Journal journal)
+        : device(std::move(settings), std::move(profile), std::move(journal)),
+          agent(engine, device), control(device) {}
+    sim::Device device;
+    sim::Agent agent;
+    sim::ControlServer control;
+};
+
+// Opens a device's ports as its settings ask. Throws for a port that cannot be had.
+void open(Running& r) {
+    const sim::Settings& s = r.device.settings();
+    if (s.port == 0 && s.controlPort < 0) {
+        openPair(r.agent, r.control, s.listenAddress);
+        return;
+    }
+    r.agent.start(s.port);
+    const int controlPort = s.controlPort < 0 ? r.agent.port() : s.controlPort;
+    if (controlPort > 0)
+        r.control.listen(s.listenAddress, controlPort);
+}
+
+void writePortFile(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    bool written = f && std::fputs(text.c_str(), f) >= 0;
+    if (f)
+        written = std::fclose(f) == 0 && written;
+    if (!written)
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,11 +339,23 @@ int main(int argc, char** argv) {
             command += (i > 3 ? " " : "") + std::string(argv[i]);
         return sim::controlClient(argv[2], command);
     }
-    sim::Settings settings;
-    sim::Profile profile;
+    Options options;
+    // Each profile is read once; its devices share its objects (the lines that name the listen
+    // address are defined again for each).
+    std::map<std::string, sim::Profile> profiles;
+    sim::Journal journal;
     try {
-        settings = parse(argc, argv);
-        sim::loadProfile(profilePath(settings.profile), {settings.listenAddress}, profile);
+        options = parse(argc, argv);
+        for (const Member& m : options.members) {
+            if (profiles.contains(m.profile))
+                continue;
+            sim::Profile& loaded = profiles[m.profile];
+            sim::loadProfile(profilePath(m.profile), {m.address}, loaded);
+            loaded.store.share();
+        }
+        provideDescriptors(options.members.size());
+        if (!journal.open(options.settings.journalPath))
+            throw UsageError("cannot open the journal " + options.settings.journalPath);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kw9100-sim: %s\n", e.what());
         return 2;
@@ -180,31 +364,55 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        sim::Device device(settings, std::move(profile));
-        sim::Agent agent(device);
-        sim::ControlServer control(device);
+        sim::Engine engine;
+        std::vector<std::unique_ptr<Running>> devices;
+        devices.reserve(options.members.size());
+        for (const Member& m : options.members) {
+            sim::Settings settings = options.settings;
+            settings.listenAddress = m.address;
+            settings.port = m.port;
+            settings.profile = m.profile;
+            sim::Profile profile = profiles.at(m.profile);
+            sim::relocate(profile, {m.address});
+            devices.push_back(std::make_unique<Running>(engine, std::move(settings),
+                                                        std::move(profile), journal));
+            try {
+                for (const auto& user : devices.back()->device.profile().users)
+                    engine.addUser(user);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kw9100-sim: %s\n", e.what());
+                return 2;
+            }
+        }
+        profiles.clear();
+        std::string portFile;
         try {
-            if (settings.port == 0 && settings.controlPort < 0)
-                openPair(agent, control, settings.listenAddress);
-            else {
-                agent.start(settings.port);
-                int controlPort = settings.controlPort < 0 ? agent.port() : settings.controlPort;
-                if (controlPort > 0)
-                    control.listen(settings.listenAddress, controlPort);
+            for (std::size_t i = 0; i < devices.size(); ++i) {
+                Running& r = *devices[i];
+                open(r);
+                const std::string at =
+                    r.device.settings().listenAddress + ":" + std::to_string(r.agent.port());
+                if (!options.fleet) {
+                    portFile += std::to_string(r.agent.port()) + "\n";
+                    continue;
+                }
+                // The tag is known once the port is.
+                std::string tag = options.members[i].tag;
+                if (tag.empty())
+                    tag = at;
+                r.device.journal() = journal.forDevice(tag);
+                portFile += at + " " + tag + "\n";
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kw9100-sim: %s\n", e.what());
             return 3;
         }
-        if (!settings.portFile.empty()) {
-            std::FILE* f = std::fopen(settings.portFile.c_str(), "w");
-            bool written = f && std::fprintf(f, "%d\n", agent.port()) > 0;
-            if (f)
-                written = std::fclose(f) == 0 && written;
-            if (!written)
-                throw std::runtime_error("cannot write " + settings.portFile);
-        }
-        agent.run(stopRequested, control);
+        if (!options.settings.portFile.empty())
+            writePortFile(options.settings.portFile, portFile);
+        std::vector<sim::LoopClient*> clients;
+        for (const auto& r : devices)
+            clients.push_back(&r->control);
+        engine.run(stopRequested, clients);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kw9100-sim: %s\n", e.what());
         return 1;

@@ -9,8 +9,10 @@ namespace sim {
 
 namespace {
 
+const std::string kListenKey = "${listen}";
+
 std::string substitute(std::string line, const ProfileContext& context) {
-    const std::string key = "${listen}";
+    const std::string& key = kListenKey;
     for (auto pos = line.find(key); pos != std::string::npos; pos = line.find(key, pos))
         line.replace(pos, key.size(), context.listenAddress);
     return line;
@@ -96,10 +98,17 @@ void loadInto(const std::filesystem::path& path, const ProfileContext& context, 
             } else if (t[0] == "user") {
                 profile.users.push_back(parseUser({t.begin() + 1, t.end()}));
             } else if (t[0] == "remove") {
-                if (t.size() != 2 || !profile.store.remove(requireOid(t[1])))
+                const Oid oid = t.size() == 2 ? requireOid(t[1]) : Oid{};
+                if (!profile.store.remove(oid))
                     throw ProfileError("remove needs one defined OID");
+                std::erase_if(profile.listenLines, [&](const auto& l) { return l.first == oid; });
             } else {
                 defineObject(line, context, profile.store);
+                // A later line for the object replaces the one naming the address.
+                const Oid oid = requireOid(t[0]);
+                std::erase_if(profile.listenLines, [&](const auto& l) { return l.first == oid; });
+                if (raw.find(kListenKey) != std::string::npos)
+                    profile.listenLines.emplace_back(oid, raw);
             }
         } catch (const ProfileError& e) {
             if (std::string_view(e.what()).find(": line ") != std::string_view::npos)
@@ -249,6 +258,11 @@ void defineObject(const std::string& line, const ProfileContext& context, Object
 
 void loadProfile(const std::string& path, const ProfileContext& context, Profile& profile) {
     loadInto(path, context, profile, 0);
+}
+
+void relocate(Profile& profile, const ProfileContext& context) {
+    for (const auto& [oid, line] : profile.listenLines)
+        defineObject(line, context, profile.store);
 }
 
 } // namespace sim

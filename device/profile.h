@@ -24,6 +24,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -38,6 +39,7 @@ struct UserSpec {
     std::string authPass;
     std::string priv; // one of kUserPrivProtocols, or empty (authNoPriv)
     std::string privPass;
+    friend bool operator==(const UserSpec&, const UserSpec&) = default;
 };
 
 struct Profile {
@@ -45,6 +47,9 @@ struct Profile {
     std::string readCommunity;
     std::string writeCommunity;
     std::vector<UserSpec> users;
+    // The object lines that name the listen address (${listen} kept), in order: a copy of the
+    // profile for a device on another address defines them again (relocate()).
+    std::vector<std::pair<Oid, std::string>> listenLines;
 };
 
 struct ProfileError : std::runtime_error {
@@ -58,6 +63,10 @@ struct ProfileContext {
 // Reads a profile file (with its includes) into `profile`. Throws ProfileError naming the file and
 // line of the first fault.
 void loadProfile(const std::string& path, const ProfileContext& context, Profile& profile);
+
+// Defines again the objects whose lines name the listen address, for a device listening on
+// `context.listenAddress`: one profile loaded once serves every device of a fleet.
+void relocate(Profile& profile, const ProfileContext& context);
 
 // One object line ("OID SYNTAX ACCESS VALUE [OPTION...]") into `store`; the control channel uses
 // it too. Throws ProfileError without a location.

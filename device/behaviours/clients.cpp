@@ -23,7 +23,7 @@ constexpr int kGatherMs = 1500;
 // 2 the MAC address, 3 to 6 numbers, 7 the SSID.
 void build(Device& d, const Oid& table, const Oid& list) {
     std::vector<Oid> old;
-    d.store().forEachObject([&](const Oid& oid, Object&) {
+    d.store().forEachObject([&](const Oid& oid, const Object&) {
         if (startsWith(oid, table))
             old.push_back(oid);
     });
@@ -70,7 +70,7 @@ void trigger(Device& device, const Oid& oid, const Oid& table, const Oid& list) 
                          });
                      });
     device.onSet(oid, [oid](Device& d, const Value&) {
-        if (Object* o = d.store().find(oid))
+        if (Object* o = d.store().edit(oid))
             o->active = o->initial;
     });
 }

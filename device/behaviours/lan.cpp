@@ -29,7 +29,7 @@ const Value* current(Device& d, std::uint32_t column, std::uint32_t slot) {
 }
 
 void put(Device& d, std::uint32_t column, std::uint32_t slot, Value v) {
-    Object* o = d.store().find(cell(column, slot));
+    Object* o = d.store().edit(cell(column, slot));
     if (!o)
         return;
     if (o->apply == Apply::Now)

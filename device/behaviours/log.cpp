@@ -35,11 +35,13 @@ std::string sampleLog() {
 }
 
 void install(Device& device) {
-    Object* text = device.store().find(kLogText);
+    const Object* text = device.store().find(kLogText);
     if (!text)
         return;
-    if (text->active.bytes.empty())
-        text->active = text->initial = Value::string(sampleLog());
+    if (text->active.bytes.empty()) {
+        Object* log = device.store().edit(kLogText);
+        log->active = log->initial = Value::string(sampleLog());
+    }
 
     uploadOnCommand(device, {.server = kServer,
                              .fileName = kFileName,
@@ -51,12 +53,12 @@ void install(Device& device) {
                                  return o ? o->active.bytes : std::string();
                              }});
     device.onSet(kClearLog, [](Device& d, const Value& v) {
-        Object* clear = d.store().find(kClearLog);
+        Object* clear = d.store().edit(kClearLog);
         if (clear)
             clear->active = clear->initial;
         if (v.number != 1)
             return;
-        if (Object* o = d.store().find(kLogText))
+        if (Object* o = d.store().edit(kLogText))
             o->active = Value::string("");
         d.journal().event("log", {{"cleared", "true"}});
     });

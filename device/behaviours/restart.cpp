@@ -13,7 +13,7 @@ const Oid kFactoryDefault = kDevMib + Oid{3, 2, 2, 0}; // 1 true, 2 false
 
 // A command object reads back its resting value once the command has been taken.
 void rest(Device& device, const Oid& oid) {
-    if (Object* o = device.store().find(oid))
+    if (Object* o = device.store().edit(oid))
         o->active = o->initial;
 }
 

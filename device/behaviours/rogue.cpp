@@ -35,7 +35,7 @@ std::int64_t number(Device& d, const Oid& oid) {
 std::vector<std::uint32_t> rows(Device& d, const Oid& table) {
     std::vector<std::uint32_t> out;
     const Oid type = table + Oid{2};
-    d.store().forEachObject([&](const Oid& oid, Object&) {
+    d.store().forEachObject([&](const Oid& oid, const Object&) {
         if (oid.size() == type.size() + 1 && startsWith(oid, type))
             out.push_back(oid.back());
     });
@@ -94,7 +94,7 @@ void scan(Device& d) {
 }
 
 void rest(Device& d, const Oid& oid) {
-    if (Object* o = d.store().find(oid))
+    if (Object* o = d.store().edit(oid))
         o->active = o->initial;
 }
 

@@ -9,7 +9,7 @@ const Oid kDiscardChanges = kDevMib + Oid{5, 2, 0}; // 0 nothing, 1 discard
 
 void install(Device& device) {
     device.onSet(kSaveActivate, [](Device& d, const Value& v) {
-        Object* o = d.store().find(kSaveActivate);
+        Object* o = d.store().edit(kSaveActivate);
         o->active = o->initial;
         if (v.number == 1) {
             d.store().activatePending();
@@ -17,7 +17,7 @@ void install(Device& device) {
         }
     });
     device.onSet(kDiscardChanges, [](Device& d, const Value& v) {
-        Object* o = d.store().find(kDiscardChanges);
+        Object* o = d.store().edit(kDiscardChanges);
         o->active = o->initial;
         if (v.number == 1)
             d.store().discardPending();

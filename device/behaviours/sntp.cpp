@@ -92,7 +92,7 @@ void install(Device& device) {
     });
     // The command reads back "nothing" once taken.
     device.onSet(kGetList, [](Device& d, const Value&) {
-        if (Object* o = d.store().find(kGetList))
+        if (Object* o = d.store().edit(kGetList))
             o->active = o->initial;
     });
 }

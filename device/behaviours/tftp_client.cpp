@@ -128,7 +128,7 @@ void uploadOnCommand(Device& device, UploadOnCommand upload) {
         return;
     const Oid command = upload.command;
     device.onSet(command, [upload = std::move(upload)](Device& d, const Value& v) {
-        if (Object* o = d.store().find(upload.command))
+        if (Object* o = d.store().edit(upload.command))
             o->active = o->initial; // the command reads back its resting value
         if (v.number != upload.value)
             return;

@@ -156,7 +156,7 @@ std::string quoted(const std::string& bytes) {
 std::string configuration(Device& d) {
     std::ostringstream out;
     out << kConfigHeader << "\n";
-    d.store().forEachObject([&](const Oid& oid, Object& o) {
+    d.store().forEachObject([&](const Oid& oid, const Object& o) {
         if (!isSetting(o))
             return;
         const Value& v = o.current();
@@ -167,13 +167,13 @@ std::string configuration(Device& d) {
 }
 
 // The settings a configuration file holds, or nothing when any line is faulty.
-std::optional<std::vector<std::pair<Object*, Value>>> parseConfiguration(Device& d,
-                                                                         const std::string& file) {
+std::optional<std::vector<std::pair<Oid, Value>>> parseConfiguration(Device& d,
+                                                                     const std::string& file) {
     std::istringstream in(file);
     std::string line;
     if (!std::getline(in, line) || line != kConfigHeader)
         return std::nullopt;
-    std::vector<std::pair<Object*, Value>> settings;
+    std::vector<std::pair<Oid, Value>> settings;
     try {
         while (std::getline(in, line)) {
             const auto t = tokenize(line);
@@ -183,7 +183,7 @@ std::optional<std::vector<std::pair<Object*, Value>>> parseConfiguration(Device&
                 return std::nullopt;
             const auto oid = parseOid(t[0]);
             const auto syntax = parseSyntax(t[1]);
-            Object* o = oid ? d.store().find(*oid) : nullptr;
+            const Object* o = oid ? d.store().find(*oid) : nullptr;
             if (!o || !syntax || *syntax != o->syntax || !isSetting(*o))
                 return std::nullopt;
             const auto value = parseValue(*syntax, t[2], t[1] == "hex");
@@ -195,7 +195,7 @@ std::optional<std::vector<std::pair<Object*, Value>>> parseConfiguration(Device&
                     : *syntax != Syntax::Integer || inRanges(o->values, value->number);
             if (!fits)
                 return std::nullopt;
-            settings.emplace_back(o, *value);
+            settings.emplace_back(*oid, *value);
         }
     } catch (const std::exception&) {
         return std::nullopt; // unterminated quotes, bad escapes
@@ -205,7 +205,7 @@ std::optional<std::vector<std::pair<Object*, Value>>> parseConfiguration(Device&
 
 // A command object reads back its resting value once the command has been taken.
 void rest(Device& d, const Oid& oid) {
-    if (Object* o = d.store().find(oid))
+    if (Object* o = d.store().edit(oid))
         o->active = o->initial;
 }
 
@@ -300,9 +300,8 @@ void install(Device& device) {
             rest(d, kUpgradeCommand);
         } else if (v.number == kConfigSave) {
             const auto settings = parseConfiguration(d, state->fetched);
-            for (const auto& [object, value] :
-                 settings.value_or(std::vector<std::pair<Object*, Value>>{}))
-                object->pending = value;
+            for (const auto& [oid, value] : settings.value_or(std::vector<std::pair<Oid, Value>>{}))
+                d.store().edit(oid)->pending = value;
             d.journal().event("configuration",
                               {{"settings", std::to_string(settings ? settings->size() : 0)}});
             rest(d, kUpgradeCommand);
@@ -311,7 +310,7 @@ void install(Device& device) {
     device.onRestarted([state](Device& d) {
         if (state->stagedVersion.empty())
             return;
-        if (Object* o = d.store().find(kFirmwareVersion))
+        if (Object* o = d.store().edit(kFirmwareVersion))
             o->active = o->initial = Value::string(state->stagedVersion);
         state->stagedVersion.clear();
     });

@@ -111,7 +111,7 @@ void install(Device& device) {
                              });
                          });
         device.onSet(kSurveyTrigger, [](Device& d, const Value&) {
-            if (Object* o = d.store().find(kSurveyTrigger))
+            if (Object* o = d.store().edit(kSurveyTrigger))
                 o->active = o->initial;
         });
     }
