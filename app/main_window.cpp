@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/timers.h"
+#include "platform/window_place.h"
 #include "snmplib/messages.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/request.h"
@@ -709,6 +710,8 @@ void TMainForm::openPage(const QString& className) {
         return; // a page that does not exist yet, or no page for this flag value
     try {
         std::unique_ptr<QDialog> page = factory(this);
+        // Wholly on the screen that shows this window, title bar included.
+        platform::keepOnScreen(*page, *this);
         page->exec();
     } catch (const QvException& e) {
         platform::message(QString::fromLatin1(app::kModelName), e.text());
