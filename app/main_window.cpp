@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTime>
@@ -233,7 +234,7 @@ void TMainForm::buildMenus() {
     bar->setFont(menuFont);
     // Captions and pages come from the menu list (app/menu_items.h).
     const auto addMenu = [&](QWidget* parent, const char* name) {
-        const QString caption = app::menuCaption(name);
+        const QString caption = app::menuText(name);
         QMenu* menu =
             parent == bar ? bar->addMenu(caption) : static_cast<QMenu*>(parent)->addMenu(caption);
         menu->setObjectName(QString::fromLatin1(name));
@@ -244,7 +245,7 @@ void TMainForm::buildMenus() {
     };
     // A page item: opens its page when the page exists.
     const auto addItem = [&](QMenu* menu, const char* name, std::function<void()> action) {
-        QAction* item = menu->addAction(app::menuCaption(name));
+        QAction* item = menu->addAction(app::menuText(name));
         item->setObjectName(QString::fromLatin1(name));
         connect(item, &QAction::triggered, this, std::move(action));
         items_.insert(item->objectName(), item);
@@ -311,6 +312,17 @@ void TMainForm::buildMenus() {
     addMenu(bar, "WirelessLAN1")->menuAction()->setVisible(false);
     addMenu(bar, "MIBII1")->menuAction()->setVisible(false);
     addMenu(bar, "APManagement1")->menuAction()->setVisible(false);
+
+    // F10 opens the first menu the bar offers (none while the menus wait for the probe).
+    auto* firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    firstMenu->setObjectName(QStringLiteral("FirstMenuKey"));
+    connect(firstMenu, &QShortcut::activated, this, [bar] {
+        if (!bar->isEnabled())
+            return;
+        for (QAction* menu : bar->actions())
+            if (menu->isVisible() && menu->isEnabled())
+                return bar->setActiveAction(menu);
+    });
 }
 
 void TMainForm::FormCreate() {
