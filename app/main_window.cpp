@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/timers.h"
+#include "platform/whole_text.h"
 #include "platform/window_place.h"
 #include "snmplib/messages.h"
 #include "snmplib/qv_exception.h"
@@ -185,7 +186,8 @@ void TMainForm::buildFrontPanel() {
     bar->setObjectName(QStringLiteral("MainStatusBar"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(kStatusBarHeight);
-    statusPanel_ = new QLabel(bar);
+    // A status line longer than the picture is wide keeps its end: the time of the answer.
+    statusPanel_ = new platform::EndKeepingLabel(bar);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
     statusPanel_->setAccessibleName(QStringLiteral("Device status"));
     statusPanel_->setMinimumWidth(50);
