@@ -12,6 +12,8 @@
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/timers.h"
+#include "platform/whole_text.h"
+#include "platform/window_place.h"
 #include "snmplib/messages.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/request.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTime>
@@ -182,7 +185,8 @@ void TMainForm::buildFrontPanel() {
     bar->setObjectName(QStringLiteral("MainStatusBar"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(kStatusBarHeight);
-    statusPanel_ = new QLabel(bar);
+    // A status line longer than the picture is wide keeps its end: the time of the answer.
+    statusPanel_ = new platform::EndKeepingLabel(bar);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
     statusPanel_->setAccessibleName(QStringLiteral("Device status"));
     statusPanel_->setMinimumWidth(50);
@@ -216,7 +220,7 @@ void TMainForm::buildMenus() {
     bar->setFont(menuFont);
     // Captions and pages come from the menu list (app/menu_items.h).
     const auto addMenu = [&](QWidget* parent, const char* name) {
-        const QString caption = app::menuCaption(name);
+        const QString caption = app::menuText(name);
         QMenu* menu =
             parent == bar ? bar->addMenu(caption) : static_cast<QMenu*>(parent)->addMenu(caption);
         menu->setObjectName(QString::fromLatin1(name));
@@ -227,7 +231,7 @@ void TMainForm::buildMenus() {
     };
     // A page item: opens its page when the page exists.
     const auto addItem = [&](QMenu* menu, const char* name, std::function<void()> action) {
-        QAction* item = menu->addAction(app::menuCaption(name));
+        QAction* item = menu->addAction(app::menuText(name));
         item->setObjectName(QString::fromLatin1(name));
         connect(item, &QAction::triggered, this, std::move(action));
         items_.insert(item->objectName(), item);
@@ -300,6 +304,17 @@ void TMainForm::buildMenus() {
     addMenu(bar, "WirelessLAN1")->menuAction()->setVisible(false);
     addMenu(bar, "MIBII1")->menuAction()->setVisible(false);
     addMenu(bar, "APManagement1")->menuAction()->setVisible(false);
+
+    // F10 opens the first menu the bar offers (none while the menus wait for the probe).
+    auto* firstMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    firstMenu->setObjectName(QStringLiteral("FirstMenuKey"));
+    connect(firstMenu, &QShortcut::activated, this, [bar] {
+        if (!bar->isEnabled())
+            return;
+        for (QAction* menu : bar->actions())
+            if (menu->isVisible() && menu->isEnabled())
+                return bar->setActiveAction(menu);
+    });
 }
 
 void TMainForm::FormCreate() {
@@ -704,6 +719,8 @@ void TMainForm::openPage(const QString& className) {
         return; // a page built on features the device has not told would be the wrong one
     try {
         std::unique_ptr<QDialog> page = factory(this);
+        // Wholly on the screen that shows this window, title bar included.
+        platform::keepOnScreen(*page, *this);
         page->exec();
     } catch (const QvException& e) {
         platform::message(QString::fromLatin1(app::kModelName), e.text());

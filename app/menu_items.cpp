@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <QHash>
+#include <QSet>
 
 namespace app {
 
@@ -19,6 +20,51 @@ QString menuCaption(std::string_view name) {
     const QLatin1String separator(kMenuPathSeparator);
     const qsizetype at = path.lastIndexOf(separator);
     return at < 0 ? path : path.mid(at + separator.size());
+}
+
+namespace {
+
+// The menu above an entry: its path less the last level ("" for the menu bar).
+QString menuAbove(const QString& path) {
+    const qsizetype at = path.lastIndexOf(QLatin1String(kMenuPathSeparator));
+    return at < 0 ? QString() : path.left(at);
+}
+
+// The position of the letter that chooses `caption`, one not `taken` yet at its menu level: the
+// first letter of a word where one is free, else any other letter or digit; -1 when none is.
+qsizetype chooseMnemonic(const QString& caption, QSet<QChar>& taken) {
+    for (const bool wordStartsOnly : {true, false}) {
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            const QChar c = caption[i].toLower();
+            const bool wordStart = i == 0 || !caption[i - 1].isLetterOrNumber();
+            if (!c.isLetterOrNumber() || (wordStartsOnly && !wordStart) || taken.contains(c))
+                continue;
+            taken.insert(c);
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+QString menuText(std::string_view name) {
+    const MenuEntry& wanted = menuEntry(name);
+    const QString level = menuAbove(QString::fromUtf8(wanted.path));
+    // The entries of a level choose in menu order, so a letter never depends on later entries.
+    QSet<QChar> taken;
+    for (const MenuEntry& entry : kMenuEntries) {
+        if (menuAbove(QString::fromUtf8(entry.path)) != level)
+            continue;
+        const QString caption = menuCaption(entry.name);
+        const qsizetype at = chooseMnemonic(caption, taken);
+        if (&entry != &wanted)
+            continue;
+        const auto escaped = [](QString text) { return text.replace(u'&', QLatin1String("&&")); };
+        return at < 0 ? escaped(caption)
+                      : escaped(caption.left(at)) + u'&' + escaped(caption.mid(at));
+    }
+    return menuCaption(name);
 }
 
 std::vector<DevicePage> devicePages(const rules::Capabilities& flags,

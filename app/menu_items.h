@@ -69,8 +69,12 @@ inline constexpr MenuEntry kMenuEntries[] = {
 
 // The entry of that object name; a name not in the list is a programming error (aborts).
 const MenuEntry& menuEntry(std::string_view name);
-// The entry's caption: the last level of its path.
+// The entry's caption: the last level of its path. Assistive tools announce menus by it.
 QString menuCaption(std::string_view name);
+// The caption as the menu shows it, its mnemonic marked ("WLAN &Partition"): a letter no other
+// entry of its menu level has, the first of a word where one is free, else any other; entries
+// choose in menu order. The paths (kw9100-settings' section names) stay plain captions.
+QString menuText(std::string_view name);
 
 struct DevicePage {
     const MenuEntry* item;

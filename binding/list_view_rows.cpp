@@ -1,7 +1,9 @@
 #include "binding/list_view_rows.h"
 
+#include "platform/whole_text.h"
 #include "snmplib/varlist.h"
 
+#include <algorithm>
 #include <QHeaderView>
 #include <QPalette>
 #include <QTreeWidget>
@@ -16,6 +18,43 @@ int designedColumns(const QTreeWidget& lv) {
         return 0;
     return lv.columnCount();
 }
+
+// Widens a shown column to the texts of the rows that come or change in it, as they come: a
+// column never cuts what the device sent (a MAC address, a security kind). Only those rows are
+// measured, so a walk that adds its rows one by one costs no more per row as the list grows.
+class FitWhenFilled : public QObject {
+public:
+    static constexpr char kName[] = "FitWhenFilled";
+
+    explicit FitWhenFilled(QTreeWidget& lv) : QObject(&lv), lv_(lv) {
+        setObjectName(QLatin1String(kName));
+        QAbstractItemModel* model = lv.model();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int first, int last) {
+                    widen(parent, first, last, 0, lv_.columnCount() - 1);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    widen(from.parent(), from.row(), to.row(), from.column(), to.column());
+                });
+    }
+
+private:
+    void widen(const QModelIndex& parent, int first, int last, int left, int right) {
+        const QAbstractItemModel* model = lv_.model();
+        for (int c = std::max(left, 0); c <= right; ++c) {
+            if (lv_.isColumnHidden(c))
+                continue;
+            int needed = lv_.columnWidth(c);
+            for (int r = first; r <= last; ++r)
+                needed = std::max(needed, lv_.sizeHintForIndex(model->index(r, c, parent)).width());
+            if (needed > lv_.columnWidth(c))
+                lv_.setColumnWidth(c, needed);
+        }
+    }
+
+    QTreeWidget& lv_;
+};
 
 } // namespace
 
@@ -46,6 +85,10 @@ void PrepareListView(QTreeWidget& lv) {
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
     lv.setPalette(p);
+    platform::showCutCellsWhole(lv);
+    // Once per list (a plain object: found by name).
+    if (!lv.findChild<QObject*>(QLatin1String(FitWhenFilled::kName), Qt::FindDirectChildrenOnly))
+        new FitWhenFilled(lv); // a child of the list view
 }
 
 void MakeColumns(QTreeWidget& lv, const QvSNMPVarList& vars) {

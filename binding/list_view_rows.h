@@ -18,7 +18,8 @@ namespace qv {
 std::vector<int> ColumnOrder(const QvSNMPVarList& vars);
 
 // Read-only, one whole row selected at a time, flat (report view), grid-lined, and the
-// selection kept visible when the list loses the focus.
+// selection kept visible when the list loses the focus. A shown column widens to the texts of
+// rows as they come or change; a cell shown cut offers its whole text as its tooltip.
 void PrepareListView(QTreeWidget& listView);
 
 // Rebuilds the columns unless the list view already has at least as many as the list has

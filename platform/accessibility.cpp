@@ -1,5 +1,7 @@
 #include "platform/accessibility.h"
 
+#include "platform/whole_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -241,11 +243,16 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !shown())
+        if (!shown() || (t != QAccessible::Name && t != QAccessible::Description))
             return {};
         if (row_ < 0)
-            return view_->model()->headerData(column_, Qt::Horizontal).toString();
+            return t == QAccessible::Name
+                       ? view_->model()->headerData(column_, Qt::Horizontal).toString()
+                       : QString();
         const QModelIndex i = index();
+        // A cell the operator sees cut is described by its whole text, as its tooltip shows it.
+        if (t == QAccessible::Description)
+            return cellCut(*view_, i) ? i.data(Qt::DisplayRole).toString() : QString();
         const QString spoken = i.data(Qt::AccessibleTextRole).toString();
         return spoken.isEmpty() ? i.data(Qt::DisplayRole).toString() : spoken;
     }

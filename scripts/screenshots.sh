@@ -26,10 +26,12 @@ PAGES=(
   TFM_MultiSSIDNewForm
   TFM_MultiSSIDForm
   TLogForm
+  TLogForm:GetBtn:4@900x560
   TFM_Static
   TFM_Static:CB_AutoRefresh:65
   TClientInformation
   TFM_RogueForm
+  TFM_RogueForm:DetectBtn:4
   TFM_Sytem
   TFM_Misc
   TFM_Admin
@@ -58,10 +60,11 @@ work=$PWD/$build/screenshots/work-$profile
 out=$PWD/$build/screenshots/$profile
 rm -rf "$out"
 mkdir -p "$work" "$out"
+# The transfer pages open their TFTP server; an unprivileged port keeps them from failing (the
+# device sends its log there).
+export KW9100_TFTP_PORT=${KW9100_TFTP_PORT:-16969}
 start_sim "$build" "$work" "$profile"
 export KW9100_REGISTRY=$work/registry.ini
-# The transfer pages open their TFTP server; an unprivileged port keeps them from failing.
-export KW9100_TFTP_PORT=${KW9100_TFTP_PORT:-16969}
 
 run=("$PWD/$build/bin/kw_screenshots" "$out" "${PAGES[@]}" -- /I127.0.0.1 /Rfenrow)
 (

@@ -2,7 +2,8 @@
 #   start_sim BUILD_DIR WORK_DIR PROFILE [RESTART_SECONDS]
 #       starts kw9100-sim on a free loopback port (journal WORK_DIR/journal.jsonl), sets $sim
 #       (its pid) and $port, and writes the device file and the registry stand-in under WORK_DIR
-#       (export KW9100_REGISTRY=WORK_DIR/registry.ini for the module).
+#       (export KW9100_REGISTRY=WORK_DIR/registry.ini for the module). With KW9100_TFTP_PORT set,
+#       the device sends and fetches its files at that port of the module's TFTP server.
 #   stop_sim
 #       stops it again (install as an EXIT trap).
 sim=
@@ -17,6 +18,8 @@ stop_sim() {
 
 start_sim() {
   local build=$1 work=$2 profile=$3 restart=${4:-10}
+  local tftp=()
+  [ -n "${KW9100_TFTP_PORT:-}" ] && tftp=(--tftp-port "$KW9100_TFTP_PORT")
   mkdir -p "$work/help"
   # Port 0: the simulator has the system pick its ports (the control channel's TCP port and the
   # same number over UDP) and writes the number to the port file once it answers. A start that
@@ -24,7 +27,7 @@ start_sim() {
   for attempt in 1 2 3 4 5; do
     rm -f "$work/port"
     "$build/bin/kw9100-sim" --listen 127.0.0.1:0 --profile "$profile" --port-file "$work/port" \
-      --journal "$work/journal.jsonl" --restart-seconds "$restart" 2>"$work/kw9100-sim.err" &
+      --journal "$work/journal.jsonl" --restart-seconds "$restart" "${tftp[@]}" 2>"$work/kw9100-sim.err" &
     sim=$!
     for _ in $(seq 200); do
       [ -s "$work/port" ] && break

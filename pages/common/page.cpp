@@ -6,15 +6,20 @@
 #include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "platform/whole_text.h"
 #include "snmplib/qv_exception.h"
 
 #include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QTreeView>
+#include <utility>
 
 namespace pages {
 
@@ -136,6 +141,25 @@ void Page::closeEvent(QCloseEvent* event) {
     }
 }
 
+void Page::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !std::exchange(shownOnce_, true)) {
+        // Decided once the page is built: which lists it shows depends on the device.
+        for (QStatusBar* bar : findChildren<QStatusBar*>())
+            platform::showCutMessageWhole(*bar);
+        const QList<QTreeView*> lists = findChildren<QTreeView*>();
+        const bool showsList = std::any_of(lists.begin(), lists.end(),
+                                           [this](QTreeView* l) { return l->isVisibleTo(this); });
+        if (showsList && layout()) {
+            // No smaller than its controls need, as large as the operator likes; the lists
+            // take the room they are given.
+            layout()->setSizeConstraint(QLayout::SetMinimumSize);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setSizeGripEnabled(true);
+        }
+    }
+    QDialog::showEvent(event);
+}
+
 void waitForAnswer(const QvSNMPRequest2Controls& request) {
     while (request.busy)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -227,7 +251,7 @@ void showStatus(QWidget* output, const QString& text) {
 }
 
 QLabel* addStatusPanel(QStatusBar* bar) {
-    auto* panel = named(new QLabel(bar), "StatusPanel");
+    QLabel* panel = named(new platform::EndKeepingLabel(bar), "StatusPanel");
     bar->addWidget(panel, 1);
     return panel;
 }

@@ -20,6 +20,9 @@
 //           pages::waitForRestartUnlessSaved(this);      // without save-and-activate
 //   }
 //
+// Showing: a page whose lists hold the device's data (a table shown as rows) can be enlarged,
+// its lists growing with it; a status message shown cut offers its whole text as a tooltip.
+//
 // Closing: a page never closes while one of its requests is outstanding or while a condition it
 // registered (a transfer, a survey) holds, whichever way the close comes (the Close button, the
 // window's close box, Escape): answers that arrive later would reach freed objects. A close asked
@@ -41,6 +44,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -118,6 +122,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void configure(QvSNMPRequest2Controls& request, const RequestOptions& options);
@@ -138,6 +143,7 @@ private:
     QWidget* statusOutput_ = nullptr;
     bool closeAsked_ = false;
     bool retryQueued_ = false;
+    bool shownOnce_ = false;
     int handling_ = 0; // guarded handlers running (nested ones counted)
 };
 

@@ -21,10 +21,17 @@ TEST(MenuItems, TheMainWindowsMenusAreTheListsWithItsCaptions) {
         SCOPED_TRACE(entry.name);
         const QAction* item = form.menuItem(entry.name);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->text(), app::menuCaption(entry.name));
+        EXPECT_EQ(item->text(), app::menuText(entry.name));
+        EXPECT_EQ(QString(item->text()).remove(u'&'), app::menuCaption(entry.name));
     }
     EXPECT_EQ(app::menuCaption("WirelessPatrition1"), "WLAN Partition");
     EXPECT_EQ(app::menuCaption("Home1"), "Home");
+    // Letters in menu order: the first of a word that is free at its level, else another.
+    EXPECT_EQ(app::menuText("Home1"), "&Home");
+    EXPECT_EQ(app::menuText("Help1"), "H&elp");
+    EXPECT_EQ(app::menuText("WirelessPatrition1"), "WLAN &Partition");
+    EXPECT_EQ(app::menuText("Ad_MultiSSID"), "Multi-&SSID");
+    EXPECT_EQ(app::menuText("SNTP1"), "S&NTP");
     QDir::setCurrent(saved);
 }
 

@@ -7,9 +7,11 @@
 // page_<PAGE>.png for each page class name given (as the menus name them: "Information",
 // "TFM_DevInfo", ...). A page given as PAGE:BUTTON:SECONDS is shot after its button BUTTON has
 // been clicked and SECONDS have passed, as page_<PAGE>_<BUTTON>.png (a chart after a minute of
-// readings: "TFM_Static:CB_AutoRefresh:65"). Message boxes are logged to stderr instead of being
-// shown. Exit status 1 when the module did not start or a page is unknown (the other shots are
-// still taken).
+// readings: "TFM_Static:CB_AutoRefresh:65"). A page given with "@WIDTHxHEIGHT" at its end is
+// enlarged (or made smaller) to that size before it is shot, as the operator drags its corner:
+// "TLogForm:GetBtn:4@900x560" is shot as page_TLogForm_GetBtn_900x560.png. Message boxes are
+// logged to stderr instead of being shown. Exit status 1 when the module did not start or a page is
+// unknown (the other shots are still taken).
 #include "app/about_form.h"
 #include "app/main_window.h"
 #include "app/module_texts.h"
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
 
         const auto factories = app::pageFactories();
         for (const QString& entry : pageNames) {
-            const QStringList parts = entry.split(u':');
+            const QStringList sized = entry.split(u'@');
+            const QStringList parts = sized.value(0).split(u':');
             const QString name = parts.value(0);
             const app::PageFactory factory = factories.value(name);
             if (!factory) {
@@ -134,6 +137,12 @@ int main(int argc, char** argv) {
                 settle(parts[2].toInt() * 1000);
                 settle(10000, [&] { return !busy(*page); });
                 file += "_" + parts[1];
+            }
+            if (sized.size() == 2) {
+                const QStringList wh = sized[1].split(u'x');
+                page->resize(wh.value(0).toInt(), wh.value(1).toInt());
+                settle(500);
+                file += "_" + sized[1];
             }
             save(*page, out.filePath(file + ".png"));
             settle(10000, [&] { return page->close(); });

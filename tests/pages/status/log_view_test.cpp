@@ -5,7 +5,10 @@
 #include "tests/support/page_window.h"
 #include "tests/support/transfer_fixture.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QUdpSocket>
@@ -143,6 +146,30 @@ TEST_F(LogView, ATakenTftpPortClosesThePageNotTheModule) {
     EXPECT_TRUE(sets().isEmpty()) << sets().join("\n").toStdString();
     EXPECT_EQ(log.exec(), QDialog::Rejected);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The operator enlarges the page to read long messages: the list grows with the window, and its
+// columns fit the texts the log brought.
+TEST_F(LogView, ThePageEnlargesWithItsListAndItsColumnsFitTheLog) {
+    start("recent");
+    open();
+    getLog();
+    QTreeWidget* list = page->ui->ViewListView;
+    QCoreApplication::processEvents();
+    const QSize page0 = page->size();
+    const QSize list0 = list->size();
+    const QSize more(240, 160);
+    page->resize(page0 + more);
+    page->layout()->activate();
+    EXPECT_EQ(page->size(), page0 + more);
+    EXPECT_GE(list->width() - list0.width(), more.width() - 10);
+    EXPECT_GE(list->height() - list0.height(), more.height() - 10);
+    for (int column = 0; column < 2; ++column) // time and type; the message fills the rest
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QModelIndex cell = list->model()->index(row, column);
+            EXPECT_GE(list->visualRect(cell).width(), list->sizeHintForIndex(cell).width())
+                << row << "," << column;
+        }
 }
 
 } // namespace

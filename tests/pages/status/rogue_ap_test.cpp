@@ -5,8 +5,13 @@
 #include "tests/support/page_window.h"
 #include "tests/support/wait_watcher.h"
 
+#include <QAccessible>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -270,6 +275,46 @@ TEST_F(RogueAp, AProtectionWithoutAValueIsNeverWritten) {
     EXPECT_FALSE(sets().join(";").contains(devMibOid("2.10.5")));
     EXPECT_EQ(sets().last(),
               devMibOid("2.10.1.0=3,") + devMibOid("2.10.2.0=13,") + devMibOid("2.10.3.0=255"));
+}
+
+// Once a detection has filled the list, every column is as wide as its texts (a BSSID or a
+// security kind cut short cannot be read); a cell the operator narrows shows its whole text as
+// its tooltip and to assistive tools.
+TEST_F(RogueAp, DetectedEntriesShowTheirWholeTextsAndANarrowedCellTellsItsText) {
+    start("recent");
+    open();
+    detect();
+    QTreeWidget* list = page->ui->RogueListView;
+    ASSERT_EQ(list->topLevelItemCount(), 6);
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int column = 1; column < list->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            EXPECT_GE(list->visualRect(cell).width(), list->sizeHintForIndex(cell).width())
+                << row << "," << column << " " << cell.data().toString().toStdString();
+        }
+
+    const auto tipAt = [&](const QModelIndex& cell) {
+        QToolTip::hideText(); // it fades out: gone once the event loop has turned
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint at = list->visualRect(cell).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const auto description = [&](int row, int shownColumn) {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, shownColumn);
+        return cell ? cell->text(QAccessible::Description) : QString("no cell");
+    };
+    const int bssid = 3; // the row index is hidden: the BSSID is the third shown column
+    list->header()->resizeSection(bssid, 24);
+    EXPECT_EQ(tipAt(model->index(0, bssid)), "000F3D0A0B01");
+    EXPECT_EQ(description(0, bssid - 1), "000F3D0A0B01");
+    // A cell shown whole needs no tooltip.
+    EXPECT_EQ(tipAt(model->index(0, 1)), "");
+    EXPECT_EQ(description(0, 0), "");
+    QToolTip::hideText();
 }
 
 } // namespace
