@@ -621,7 +621,9 @@ std::optional<bool> TMainForm::probeSaveRequest() {
         ok = false;
     }
     const bool answered = ok || !saveFailure_ || saveFailure_->code != kTimedOut;
-    saveFailure_.reset();
+    const std::optional<QvSNMPError> failure = std::exchange(saveFailure_, std::nullopt);
+    if (!answered)
+        probeNotAnswered(*failure);
     // Until the device answers, it is taken as one without save-and-activate; no page opens
     // meanwhile (capabilitiesKnown), so nothing is restarted on that account.
     app::setSaveSupported(ok);

@@ -24,7 +24,22 @@ struct Outcome {
     QHash<QString, bool> visible;
 };
 
-class SilentStart : public test::DeviceWindow, public ::testing::WithParamInterface<const char*> {
+// A window started while the device answers nothing.
+class SilentWindow : public test::DeviceWindow {
+protected:
+    // A second window for the same device, started while the device answers nothing.
+    void restartSilent() {
+        form.reset();
+        app::setSaveSupported(false);
+        ASSERT_TRUE(sim->command("silence 1.3 any"));
+        form = std::make_unique<TMainForm>(
+            QStringList{"/I" + sim->address(), "/R" + QString(SimDevice::kReadCommunity)});
+        ASSERT_TRUE(form->started());
+        form->show();
+    }
+};
+
+class SilentStart : public SilentWindow, public ::testing::WithParamInterface<const char*> {
 protected:
     Outcome outcome() {
         holdCapabilityRefresh();
@@ -38,16 +53,6 @@ protected:
             o.visible.insert(QString::fromLatin1(entry.name),
                              form->menuItem(entry.name)->isVisible());
         return o;
-    }
-    // A second window for the same device, started while the device answers nothing.
-    void restartSilent() {
-        form.reset();
-        app::setSaveSupported(false);
-        ASSERT_TRUE(sim->command("silence 1.3 any"));
-        form = std::make_unique<TMainForm>(
-            QStringList{"/I" + sim->address(), "/R" + QString(SimDevice::kReadCommunity)});
-        ASSERT_TRUE(form->started());
-        form->show();
     }
     QString statusLine() const {
         return form->statusBar()->findChild<QLabel*>("StatusPanel")->text();
@@ -80,7 +85,7 @@ TEST_P(SilentStart,
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SilentStart, ::testing::Values("recent", "early"));
 
-class SilentStartPage : public test::DeviceWindow {};
+class SilentStartPage : public SilentWindow {};
 
 TEST_F(SilentStartPage, APageAskedForBeforeTheFeaturesAreKnownSaysSoAndOpensOnceTheyAre) {
     int opened = 0;
@@ -93,12 +98,9 @@ TEST_F(SilentStartPage, APageAskedForBeforeTheFeaturesAreKnownSaysSoAndOpensOnce
                                 return page;
                             }}});
     start("recent");
-    form.reset();
-    app::setSaveSupported(false);
-    ASSERT_TRUE(sim->command("silence 1.3 any"));
-    form = std::make_unique<TMainForm>(
-        QStringList{"/I" + sim->address(), "/R" + QString(SimDevice::kReadCommunity)});
-    ASSERT_TRUE(form->started());
+    restartSilent();
+    if (HasFatalFailure())
+        return;
     prompter.shown.clear();
 
     form->menuItem("hLan1")->trigger();

@@ -115,10 +115,11 @@ TEST(WindowAtOnce, ASilentDeviceSeesTheWindowPaintedWhileTheProbeWaits) {
     EXPECT_FALSE(first.wdsAsked);
     EXPECT_FALSE(first.menusEnabled);
     EXPECT_EQ(first.status, "Asking " + address() + " ...");
-    // And it kept being painted in the later waits.
-    const bool paintedLater = std::any_of(watch.paints.begin(), watch.paints.end(),
-                                          [](const Paint& p) { return p.probing && p.wdsAsked; });
-    EXPECT_TRUE(paintedLater);
+    // Once that read got no answer the device is silent: no further synchronous read holds the
+    // window (each would wait out its own time-out); what they would read stays unknown.
+    EXPECT_TRUE(std::none_of(watch.paints.begin(), watch.paints.end(),
+                             [](const Paint& p) { return p.wdsAsked; }));
+    EXPECT_FALSE(form->capabilities().known(rules::flags::Ed_WDSInfoNotSupport));
 
     // The probe has ended: the menus are open to the operator.
     EXPECT_FALSE(form->probing());

@@ -23,7 +23,8 @@ using namespace tables::log_view;
 // A page that orders the device's log, as the log viewer does.
 class Host : public pages::Page {
 public:
-    Host() : Page(nullptr) {
+    // The main window opens it: the device's address and mask come with its capabilities.
+    explicit Host(QWidget* owner) : Page(owner) {
         server = new pages::TransferServer(this, 5000, 3, nullptr);
         file = new pages::DeviceFile(*server, QStringLiteral("LogFile.RD"), 3);
         serverEdit = new QLineEdit(this);
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         TransferWindow::SetUp();
         start("recent");
-        host = std::make_unique<Host>(); // its server listens on the test's port, for this device
+        host = std::make_unique<Host>(form.get()); // its server listens on the test's port
     }
     void TearDown() override {
         host.reset();
@@ -104,7 +105,7 @@ TEST_F(DeviceFileTest, TheOrderedFileArrivesWholeInTheDevicesOwnDirectory) {
 TEST_F(DeviceFileTest, EachDeviceHasItsOwnPlace) {
     const QString first = host->file->path();
     EXPECT_TRUE(first.contains("/devices/" + sim->address() + "/")) << first.toStdString();
-    Host other;
+    Host other(form.get());
     other.server->server().SetDeviceAddress("127.0.0.9"); // a module managing another device
     EXPECT_TRUE(other.file->path().endsWith("/devices/127.0.0.9/LogFile.RD"))
         << other.file->path().toStdString();
@@ -219,7 +220,7 @@ TEST_F(DeviceFileTest, AnUploadEndingAsThePageGoesIsHeardOnlyByAWholePage) {
     for (const Way way : {Way{"closed, then destroyed", true}, Way{"destroyed", false}}) {
         SCOPED_TRACE(way.name);
         if (!host)
-            host = std::make_unique<Host>();
+            host = std::make_unique<Host>(form.get());
         ASSERT_TRUE(host->file->prepare(host->serverEdit));
         QvSNMPError ok;
         ok.code = 0;

@@ -222,7 +222,8 @@ TEST_F(FirmwarePage, ToolsMenuOpensTheTransferPageTheDeviceNeeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         start(c.profile);
-        ASSERT_TRUE(waitFor([&] { return flag("Ed_SSLSupport") != "Ed_SSLSupport"; }));
+        ASSERT_TRUE(
+            waitFor([&] { return form->capabilities().known(rules::flags::Ed_SSLSupport); }));
         QString opened;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
