@@ -260,8 +260,12 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
                 continue;
             const QvSNMPVarList list(table.vars, table.kind, 0);
             for (int i = 0; i < list.count(); ++i) {
-                Cell cell = cellOf(table.vars[size_t(i)], table.kind);
-                if (list.readable(i) && !seen.contains(cell.oid)) {
+                const QvSNMPVarDef& def = table.vars[size_t(i)];
+                // A command read back is no setting, and applied back it would act.
+                if (!list.readable(i) || tpt::isCommand(def.oid))
+                    continue;
+                Cell cell = cellOf(def, table.kind);
+                if (!seen.contains(cell.oid)) {
                     seen.insert(cell.oid);
                     cells.push_back(std::move(cell));
                 }
