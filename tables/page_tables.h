@@ -287,8 +287,6 @@ inline constexpr const char* kCommandOids[] = {
     "devMib.3.5.6.3",     // daylight-saving list fetch
     "devMib.4.5.1.1.1.1", // client list detection
     "devMib.4.6.1.1.1.1", // WDS list detection
-    "devMib.5.1",         // save and activate
-    "devMib.5.2",         // discard changes
 };
 
 constexpr bool isCommand(std::string_view oid) {

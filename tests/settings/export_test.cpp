@@ -352,8 +352,12 @@ TEST_F(SettingsExport, DiffOfTwoProfilesListsWhatTheirFilesSetDifferently) {
         for (const QString& l : r.out.split('\n', Qt::SkipEmptyParts)) {
             if (l.startsWith('['))
                 continue;
-            ASSERT_TRUE(l.startsWith('-') || l.startsWith('+')) << l.toStdString();
-            listed << l.mid(1).section(" = ", 0, 0).section('[', 0, 0);
+            // A side not answered is a comment naming the variable, never a value line.
+            const bool unanswered = l.startsWith("# -") || l.startsWith("# +");
+            ASSERT_TRUE(l.startsWith('-') || l.startsWith('+') || unanswered) << l.toStdString();
+            listed << (unanswered ? l.mid(3).section(" not answered (", 0, 0)
+                                  : l.mid(1).section(" = ", 0, 0))
+                          .section('[', 0, 0);
         }
         EXPECT_EQ(listed, expected) << r.out.toStdString();
         // Compared the other way round: the same settings, the signs swapped.
