@@ -11,7 +11,6 @@
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace settings {
 namespace {
@@ -32,6 +31,7 @@ constexpr char kUsage[] =
     "\n"
     "  -o FILE      write to FILE instead of standard output\n"
     "  -q           no progress on standard error\n"
+    "  --no-bulk    tables row by row (GET-NEXT), for devices that mishandle GETBULK\n"
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
     "  --help       this text\n";
 
@@ -40,6 +40,7 @@ struct Options {
     QString output;
     bool quiet = false;
     bool includeVolatile = false;
+    bool bulk = true;
     QStringList rest; // operands and the host's switches, in order
 };
 
@@ -52,10 +53,15 @@ Options takeOwnArguments(const QStringList& arguments) {
     Options o;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == u"-o") {
+        const auto operand = [&](const char* what) {
             if (i + 1 == arguments.size())
-                throw UsageError{QStringLiteral("-o needs a file name")};
-            o.output = arguments[++i];
+                throw UsageError{QStringLiteral("%1 needs %2").arg(a, QLatin1String(what))};
+            return arguments[++i];
+        };
+        if (a == u"-o") {
+            o.output = operand("a file name");
+        } else if (a == u"--no-bulk") {
+            o.bulk = false;
         } else if (a == u"-q") {
             o.quiet = true;
         } else if (a == u"--volatile") {
@@ -71,20 +77,26 @@ Options takeOwnArguments(const QStringList& arguments) {
     return o;
 }
 
+// The module's start-up less the switches: message files and the session with its defaults.
+// Returns the device-file directory.
+QString startModule() {
+    app::loadMessageFiles(platform::executableDir(), app::MessageFileLoad::BesideExecutable);
+    qv::CreateSession(QString());
+    platform::Registry& registry = platform::registry();
+    app::loadMessageFiles(app::helpDirectory(registry), app::MessageFileLoad::FromHelpDirectory);
+    return app::deviceFileDirectory(registry);
+}
+
 // The module's start-up over the global session: message files, device-file directory, switches.
 // Returns the address text.
 QString startSession(const QStringList& switches) {
     if (switches.isEmpty())
         throw UsageError{QStringLiteral("no device given (/IADDRESS)")};
-    app::loadMessageFiles(platform::executableDir(), app::MessageFileLoad::BesideExecutable);
-    qv::CreateSession(QString());
+    const QString deviceFileDir = startModule();
     const app::SessionRecords session{qv::sessionDevice(), qv::sessionScope(),
                                       qv::sessionSecurity()};
     session.security.version = 0;
-    platform::Registry& registry = platform::registry();
-    app::loadMessageFiles(app::helpDirectory(registry), app::MessageFileLoad::FromHelpDirectory);
-    const QString address =
-        app::applyArguments(switches, app::deviceFileDirectory(registry), session);
+    const QString address = app::applyArguments(switches, deviceFileDir, session);
     // From here on the program holds the user's keys, not the pass phrases.
     qv::makeUserKeys(session.security);
     if (address.isEmpty())
@@ -94,23 +106,13 @@ QString startSession(const QStringList& switches) {
 
 Export readLive(const QStringList& switches, const Options& o, QTextStream& err) {
     const QString address = startSession(switches);
-    ReadProgress progress;
+    ReadOptions options;
+    options.bulk = o.bulk;
     if (!o.quiet)
-        progress.page = [&](const QString& path) {
+        options.progress.page = [&](const QString& path) {
             err << "kw9100-settings: " << address << ": " << path << Qt::endl;
         };
-    return readDevice(address, progress);
-}
-
-Export readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FormatError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    try {
-        return fromText(QString::fromUtf8(file.readAll()));
-    } catch (const FormatError& e) {
-        throw FormatError(path + QStringLiteral(": ") + e.text());
-    }
+    return readDevice(qv::sessionTarget(), address, options);
 }
 
 void write(const QString& text, const Options& o, QTextStream& out) {
@@ -119,9 +121,7 @@ void write(const QString& text, const Options& o, QTextStream& out) {
         out.flush();
         return;
     }
-    QSaveFile file(o.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw FormatError(QStringLiteral("%1: %2").arg(o.output, file.errorString()));
+    writeTextFile(o.output, text);
 }
 
 } // namespace
@@ -141,13 +141,13 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (o.verb == u"diff") {
             if (o.rest.isEmpty())
                 throw UsageError{QStringLiteral("diff needs an export to compare")};
-            const Export first = readFile(o.rest.first());
+            const Export first = readExportFile(o.rest.first());
             const QStringList others = o.rest.mid(1);
             const bool secondIsFile = others.size() == 1 && QFileInfo(others.first()).isFile();
             if (others.isEmpty())
                 throw UsageError{QStringLiteral("diff needs a second export or a device")};
             const Export second =
-                secondIsFile ? readFile(others.first()) : readLive(others, o, err);
+                secondIsFile ? readExportFile(others.first()) : readLive(others, o, err);
             const auto differences = compare(first, second, o.includeVolatile);
             write(differencesText(differences), o, out);
             return differences.empty() ? kExitSame : kExitDifferent;

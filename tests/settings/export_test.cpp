@@ -106,14 +106,6 @@ const QSet<QString>& commandNames() {
     return names;
 }
 
-QStringList shippedProfiles() {
-    QStringList names;
-    for (const QString& f :
-         QDir(kwtest::sourceDir() + "/device/profiles").entryList({"*.profile"}, QDir::Files))
-        names << f.chopped(QString(".profile").size());
-    return names;
-}
-
 // Secrets the profiles' devices are given before their export: none may appear in it.
 const char* const kSecretObjects[][2] = {
     {"devMib.2.5.1.1.4.1", "PassPhraseInClear"},     // adSecPassPhrase
@@ -123,7 +115,7 @@ const char* const kSecretObjects[][2] = {
 };
 
 TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
-    const QStringList profiles = shippedProfiles();
+    const QStringList profiles = test::shippedProfiles();
     ASSERT_TRUE(profiles.contains("recent") && profiles.contains("early"));
     for (const QString& profile : profiles) {
         SCOPED_TRACE(profile.toStdString());
@@ -162,12 +154,15 @@ TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
             }
         }
         // Only reads; several variables to a GET, so never more GETs than the main window's
-        // capability requests and the pages' own reads of their scalar lists (one each).
+        // capability requests and the pages' own reads of their scalar lists (one each); tables
+        // in bulk over SNMPv2c.
         int gets = 0;
+        int bulks = 0;
         qsizetype mostInOneGet = 0;
         for (const QJsonObject& pdu : sim->requests()) {
-            EXPECT_TRUE(pdu["op"] == "get" || pdu["op"] == "getnext")
+            EXPECT_TRUE(pdu["op"] == "get" || pdu["op"] == "getbulk")
                 << pdu["op"].toString().toStdString();
+            bulks += pdu["op"] == "getbulk";
             if (pdu["op"] == "get") {
                 ++gets;
                 mostInOneGet = std::max(mostInOneGet, pdu["varbinds"].toArray().size());
@@ -179,6 +174,7 @@ TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
                 pagesOwnGets += table.kind == SVT_SV || table.kind == MVT_SV;
         EXPECT_LE(gets, pagesOwnGets);
         EXPECT_GE(mostInOneGet, 10);
+        EXPECT_GT(bulks, 0);
     }
 }
 
