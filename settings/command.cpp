@@ -5,6 +5,8 @@
 #include "platform/registry.h"
 #include "settings/compare.h"
 #include "settings/device_reader.h"
+#include "settings/fleet.h"
+#include "settings/fleet_command.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/session.h"
 
@@ -17,12 +19,19 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: kw9100-settings export /IADDRESS [SWITCHES...] [-o FILE] [-q]\n"
+    "       kw9100-settings export --inventory FILE --into DIR [--git] [--jobs N] [-q]\n"
     "       kw9100-settings diff FILE1 FILE2 [--volatile] [-o FILE]\n"
     "       kw9100-settings diff FILE1 /IADDRESS [SWITCHES...] [--volatile] [-o FILE] [-q]\n"
+    "       kw9100-settings diff --inventory FILE BASELINE [--volatile] [--jobs N] [-o FILE]\n"
     "\n"
     "export   reads every page the device has and writes its settings as text\n"
     "diff     prints the settings in which two exports, or an export and a live\n"
     "         device, differ; exit status 0 none, 1 some, 2 trouble\n"
+    "\n"
+    "With --inventory, every device of FILE (one a line: address and switches) is\n"
+    "read, several at once: export writes DIR/<address>.txt when a setting changed,\n"
+    "diff compares each with BASELINE; exit status 0 every device read (and, for\n"
+    "diff, like the baseline), 1 some failed (or differ), 2 trouble.\n"
     "\n"
     "SWITCHES are the module's: /I address, /R and /W communities, /v version\n"
     "(0 SNMPv1, 1 SNMPv2c, 3 SNMPv3), /t port, /c context name, /d context engine ID,\n"
@@ -31,6 +40,10 @@ constexpr char kUsage[] =
     "\n"
     "  -o FILE      write to FILE instead of standard output\n"
     "  -q           no progress on standard error\n"
+    "  --inventory FILE  the devices to read\n"
+    "  --into DIR   export: the directory of the devices' files\n"
+    "  --git        export: commit the changed files in DIR (a git work tree), once\n"
+    "  --jobs N     devices read at once (default 32)\n"
     "  --no-bulk    tables row by row (GET-NEXT), for devices that mishandle GETBULK\n"
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
     "  --help       this text\n";
@@ -40,6 +53,10 @@ struct Options {
     QString output;
     bool quiet = false;
     bool includeVolatile = false;
+    QString inventory;
+    QString into;
+    bool git = false;
+    int jobs = FleetOptions{}.jobs;
     bool bulk = true;
     QStringList rest; // operands and the host's switches, in order
 };
@@ -60,6 +77,17 @@ Options takeOwnArguments(const QStringList& arguments) {
         };
         if (a == u"-o") {
             o.output = operand("a file name");
+        } else if (a == u"--inventory") {
+            o.inventory = operand("a file name");
+        } else if (a == u"--into") {
+            o.into = operand("a directory");
+        } else if (a == u"--jobs") {
+            bool ok = false;
+            o.jobs = operand("a number").toInt(&ok);
+            if (!ok || o.jobs < 1)
+                throw UsageError{QStringLiteral("--jobs needs a number of 1 or more")};
+        } else if (a == u"--git") {
+            o.git = true;
         } else if (a == u"--no-bulk") {
             o.bulk = false;
         } else if (a == u"-q") {
@@ -134,6 +162,20 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     Options o;
     try {
         o = takeOwnArguments(arguments);
+        if (!o.inventory.isEmpty()) {
+            FleetRun run{o.verb,  o.inventory,       o.into,   o.git, o.jobs, o.bulk,
+                         o.quiet, o.includeVolatile, o.output, o.rest};
+            if (o.verb != u"export" && o.verb != u"diff")
+                throw UsageError{QStringLiteral("--inventory goes with export or diff")};
+            if (o.verb == u"export" && (o.into.isEmpty() || !o.rest.isEmpty()))
+                throw UsageError{QStringLiteral("export --inventory needs --into DIR, no device")};
+            if (o.verb == u"diff" && o.rest.size() != 1)
+                throw UsageError{QStringLiteral("diff --inventory needs one baseline export")};
+            const QString deviceFileDir = startModule();
+            return runFleet(run, qv::sessionTarget(), deviceFileDir, out, err);
+        }
+        if (!o.into.isEmpty() || o.git)
+            throw UsageError{QStringLiteral("--into and --git go with --inventory")};
         if (o.verb == u"export") {
             write(toText(readLive(o.rest, o, err)), o, out);
             return kExitSame;
