@@ -1,7 +1,8 @@
 # Sourced by scripts that run the module against the simulated access point.
-#   start_sim BUILD_DIR WORK_DIR PROFILE [RESTART_SECONDS]
-#       starts kw9100-sim on a free loopback port (journal WORK_DIR/journal.jsonl), sets $sim
-#       (its pid) and $port, and writes the device file and the registry stand-in under WORK_DIR
+#   start_sim BUILD_DIR WORK_DIR PROFILE [RESTART_SECONDS] [ADDRESS]
+#       starts kw9100-sim on a free port of the loopback ADDRESS (127.0.0.1 unless given; journal
+#       WORK_DIR/journal.jsonl), sets $sim (its pid) and $port, and writes the device file
+#       (ADDRESS.cfg) and the registry stand-in under WORK_DIR
 #       (export KW9100_REGISTRY=WORK_DIR/registry.ini for the module). With KW9100_TFTP_PORT set,
 #       the device sends and fetches its files at that port of the module's TFTP server.
 #   stop_sim
@@ -17,7 +18,7 @@ stop_sim() {
 }
 
 start_sim() {
-  local build=$1 work=$2 profile=$3 restart=${4:-10}
+  local build=$1 work=$2 profile=$3 restart=${4:-10} address=${5:-127.0.0.1}
   local tftp=()
   [ -n "${KW9100_TFTP_PORT:-}" ] && tftp=(--tftp-port "$KW9100_TFTP_PORT")
   mkdir -p "$work/help"
@@ -26,7 +27,7 @@ start_sim() {
   # fails anyway is tried again.
   for attempt in 1 2 3 4 5; do
     rm -f "$work/port"
-    "$build/bin/kw9100-sim" --listen 127.0.0.1:0 --profile "$profile" --port-file "$work/port" \
+    "$build/bin/kw9100-sim" --listen "$address:0" --profile "$profile" --port-file "$work/port" \
       --journal "$work/journal.jsonl" --restart-seconds "$restart" "${tftp[@]}" 2>"$work/kw9100-sim.err" &
     sim=$!
     for _ in $(seq 200); do
@@ -47,7 +48,7 @@ start_sim() {
 
   # The device file (Version 1 = SNMPv2c; the numeric keys must all be present) and the registry
   # stand-in naming its directory. The help file name has exactly 12 characters.
-  cat >"$work/127.0.0.1.cfg" <<INI
+  cat >"$work/$address.cfg" <<INI
 [Program Information]
 AgentPort=$port
 Version=1

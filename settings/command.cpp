@@ -5,25 +5,33 @@
 #include "platform/registry.h"
 #include "settings/compare.h"
 #include "settings/device_reader.h"
+#include "settings/fleet.h"
+#include "settings/fleet_command.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/session.h"
 
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace settings {
 namespace {
 
 constexpr char kUsage[] =
     "Usage: kw9100-settings export /IADDRESS [SWITCHES...] [-o FILE] [-q]\n"
+    "       kw9100-settings export --inventory FILE --into DIR [--git] [--jobs N] [-q]\n"
     "       kw9100-settings diff FILE1 FILE2 [--volatile] [-o FILE]\n"
     "       kw9100-settings diff FILE1 /IADDRESS [SWITCHES...] [--volatile] [-o FILE] [-q]\n"
+    "       kw9100-settings diff --inventory FILE BASELINE [--volatile] [--jobs N] [-o FILE]\n"
     "\n"
     "export   reads every page the device has and writes its settings as text\n"
     "diff     prints the settings in which two exports, or an export and a live\n"
     "         device, differ; exit status 0 none, 1 some, 2 trouble\n"
+    "\n"
+    "With --inventory, every device of FILE (one a line: address and switches) is\n"
+    "read, several at once: export writes DIR/<address>.txt when a setting changed,\n"
+    "diff compares each with BASELINE; exit status 0 every device read (and, for\n"
+    "diff, like the baseline), 1 some failed (or differ), 2 trouble.\n"
     "\n"
     "SWITCHES are the module's: /I address, /R and /W communities, /v version\n"
     "(0 SNMPv1, 1 SNMPv2c, 3 SNMPv3), /t port, /c context name, /d context engine ID,\n"
@@ -32,6 +40,11 @@ constexpr char kUsage[] =
     "\n"
     "  -o FILE      write to FILE instead of standard output\n"
     "  -q           no progress on standard error\n"
+    "  --inventory FILE  the devices to read\n"
+    "  --into DIR   export: the directory of the devices' files\n"
+    "  --git        export: commit the changed files in DIR (a git work tree), once\n"
+    "  --jobs N     devices read at once (default 32)\n"
+    "  --no-bulk    tables row by row (GET-NEXT), for devices that mishandle GETBULK\n"
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
     "  --help       this text\n";
 
@@ -40,6 +53,11 @@ struct Options {
     QString output;
     bool quiet = false;
     bool includeVolatile = false;
+    QString inventory;
+    QString into;
+    bool git = false;
+    int jobs = FleetOptions{}.jobs;
+    bool bulk = true;
     QStringList rest; // operands and the host's switches, in order
 };
 
@@ -52,10 +70,26 @@ Options takeOwnArguments(const QStringList& arguments) {
     Options o;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == u"-o") {
+        const auto operand = [&](const char* what) {
             if (i + 1 == arguments.size())
-                throw UsageError{QStringLiteral("-o needs a file name")};
-            o.output = arguments[++i];
+                throw UsageError{QStringLiteral("%1 needs %2").arg(a, QLatin1String(what))};
+            return arguments[++i];
+        };
+        if (a == u"-o") {
+            o.output = operand("a file name");
+        } else if (a == u"--inventory") {
+            o.inventory = operand("a file name");
+        } else if (a == u"--into") {
+            o.into = operand("a directory");
+        } else if (a == u"--jobs") {
+            bool ok = false;
+            o.jobs = operand("a number").toInt(&ok);
+            if (!ok || o.jobs < 1)
+                throw UsageError{QStringLiteral("--jobs needs a number of 1 or more")};
+        } else if (a == u"--git") {
+            o.git = true;
+        } else if (a == u"--no-bulk") {
+            o.bulk = false;
         } else if (a == u"-q") {
             o.quiet = true;
         } else if (a == u"--volatile") {
@@ -71,20 +105,26 @@ Options takeOwnArguments(const QStringList& arguments) {
     return o;
 }
 
+// The module's start-up less the switches: message files and the session with its defaults.
+// Returns the device-file directory.
+QString startModule() {
+    app::loadMessageFiles(platform::executableDir(), app::MessageFileLoad::BesideExecutable);
+    qv::CreateSession(QString());
+    platform::Registry& registry = platform::registry();
+    app::loadMessageFiles(app::helpDirectory(registry), app::MessageFileLoad::FromHelpDirectory);
+    return app::deviceFileDirectory(registry);
+}
+
 // The module's start-up over the global session: message files, device-file directory, switches.
 // Returns the address text.
 QString startSession(const QStringList& switches) {
     if (switches.isEmpty())
         throw UsageError{QStringLiteral("no device given (/IADDRESS)")};
-    app::loadMessageFiles(platform::executableDir(), app::MessageFileLoad::BesideExecutable);
-    qv::CreateSession(QString());
+    const QString deviceFileDir = startModule();
     const app::SessionRecords session{qv::sessionDevice(), qv::sessionScope(),
                                       qv::sessionSecurity()};
     session.security.version = 0;
-    platform::Registry& registry = platform::registry();
-    app::loadMessageFiles(app::helpDirectory(registry), app::MessageFileLoad::FromHelpDirectory);
-    const QString address =
-        app::applyArguments(switches, app::deviceFileDirectory(registry), session);
+    const QString address = app::applyArguments(switches, deviceFileDir, session);
     // From here on the program holds the user's keys, not the pass phrases.
     qv::makeUserKeys(session.security);
     if (address.isEmpty())
@@ -94,23 +134,13 @@ QString startSession(const QStringList& switches) {
 
 Export readLive(const QStringList& switches, const Options& o, QTextStream& err) {
     const QString address = startSession(switches);
-    ReadProgress progress;
+    ReadOptions options;
+    options.bulk = o.bulk;
     if (!o.quiet)
-        progress.page = [&](const QString& path) {
+        options.progress.page = [&](const QString& path) {
             err << "kw9100-settings: " << address << ": " << path << Qt::endl;
         };
-    return readDevice(address, progress);
-}
-
-Export readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FormatError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    try {
-        return fromText(QString::fromUtf8(file.readAll()));
-    } catch (const FormatError& e) {
-        throw FormatError(path + QStringLiteral(": ") + e.text());
-    }
+    return readDevice(qv::sessionTarget(), address, options);
 }
 
 void write(const QString& text, const Options& o, QTextStream& out) {
@@ -119,9 +149,7 @@ void write(const QString& text, const Options& o, QTextStream& out) {
         out.flush();
         return;
     }
-    QSaveFile file(o.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw FormatError(QStringLiteral("%1: %2").arg(o.output, file.errorString()));
+    writeTextFile(o.output, text);
 }
 
 } // namespace
@@ -134,6 +162,20 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     Options o;
     try {
         o = takeOwnArguments(arguments);
+        if (!o.inventory.isEmpty()) {
+            FleetRun run{o.verb,  o.inventory,       o.into,   o.git, o.jobs, o.bulk,
+                         o.quiet, o.includeVolatile, o.output, o.rest};
+            if (o.verb != u"export" && o.verb != u"diff")
+                throw UsageError{QStringLiteral("--inventory goes with export or diff")};
+            if (o.verb == u"export" && (o.into.isEmpty() || !o.rest.isEmpty()))
+                throw UsageError{QStringLiteral("export --inventory needs --into DIR, no device")};
+            if (o.verb == u"diff" && o.rest.size() != 1)
+                throw UsageError{QStringLiteral("diff --inventory needs one baseline export")};
+            const QString deviceFileDir = startModule();
+            return runFleet(run, qv::sessionTarget(), deviceFileDir, out, err);
+        }
+        if (!o.into.isEmpty() || o.git)
+            throw UsageError{QStringLiteral("--into and --git go with --inventory")};
         if (o.verb == u"export") {
             write(toText(readLive(o.rest, o, err)), o, out);
             return kExitSame;
@@ -141,13 +183,13 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (o.verb == u"diff") {
             if (o.rest.isEmpty())
                 throw UsageError{QStringLiteral("diff needs an export to compare")};
-            const Export first = readFile(o.rest.first());
+            const Export first = readExportFile(o.rest.first());
             const QStringList others = o.rest.mid(1);
             const bool secondIsFile = others.size() == 1 && QFileInfo(others.first()).isFile();
             if (others.isEmpty())
                 throw UsageError{QStringLiteral("diff needs a second export or a device")};
             const Export second =
-                secondIsFile ? readFile(others.first()) : readLive(others, o, err);
+                secondIsFile ? readExportFile(others.first()) : readLive(others, o, err);
             const auto differences = compare(first, second, o.includeVolatile);
             write(differencesText(differences), o, out);
             return differences.empty() ? kExitSame : kExitDifferent;

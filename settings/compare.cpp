@@ -17,7 +17,7 @@ const std::span<const QvSNMPVarDef> kLiveTables[] = {
     tables::rogue_ap::kRogueTable,
     tables::dhcp::kDynamicLeases,
     tables::dhcp::kStaticLeases,
-    tables::client_info::kClientTableSsid,
+    tables::client_info::kClientTableShown,
     tables::client_info::kWdsTable,
     tables::device_info::kLoad,
     tables::ethernet::kCounters,
@@ -67,8 +67,21 @@ QString baseName(const QString& name) {
     return open > 0 && name.endsWith(u']') ? name.left(open) : name;
 }
 
-QString valueOf(const Line& line) {
-    return line.answered() ? line.value : QStringLiteral("(not answered: %1)").arg(line.failure);
+// Two lines hold the same setting: the same value, or neither answered (the reason a device
+// gave for not answering is no setting of it).
+bool sameSetting(const std::optional<Line>& a, const std::optional<Line>& b) {
+    if (!a || !b)
+        return !a && !b;
+    if (!a->answered() || !b->answered())
+        return !a->answered() && !b->answered();
+    return a->value == b->value;
+}
+
+QString sideText(QChar sign, const Line& line) {
+    if (line.answered())
+        return sign + line.name + QStringLiteral(" = ") + line.value + u'\n';
+    return QStringLiteral("# ") + sign + line.name + QStringLiteral(" not answered (") +
+           line.failure + QStringLiteral(")\n");
 }
 
 } // namespace
@@ -99,18 +112,18 @@ std::vector<PageDifferences> compare(const Export& first, const Export& second,
         const Section* sb = b.value(path);
         const QString page = sa ? sa->page : sb->page;
         QStringList names;
-        QHash<QString, QString> va;
-        QHash<QString, QString> vb;
+        QHash<QString, Line> va;
+        QHash<QString, Line> vb;
         if (sa)
             for (const Line& l : sa->lines) {
                 names.append(l.name);
-                va.insert(l.name, valueOf(l));
+                va.insert(l.name, l);
             }
         if (sb)
             for (const Line& l : sb->lines) {
                 if (!va.contains(l.name))
                     names.append(l.name);
-                vb.insert(l.name, valueOf(l));
+                vb.insert(l.name, l);
             }
         PageDifferences changes{path, {}};
         for (const QString& name : names) {
@@ -123,7 +136,7 @@ std::vector<PageDifferences> compare(const Export& first, const Export& second,
                 d.first = *x;
             if (y != vb.constEnd())
                 d.second = *y;
-            if (d.first != d.second)
+            if (!sameSetting(d.first, d.second))
                 changes.differences.push_back(std::move(d));
         }
         if (!changes.differences.empty())
@@ -138,9 +151,9 @@ QString differencesText(const std::vector<PageDifferences>& differences) {
         out += u'[' + page.path + QStringLiteral("]\n");
         for (const Difference& d : page.differences) {
             if (d.first)
-                out += u'-' + d.name + QStringLiteral(" = ") + *d.first + u'\n';
+                out += sideText(u'-', *d.first);
             if (d.second)
-                out += u'+' + d.name + QStringLiteral(" = ") + *d.second + u'\n';
+                out += sideText(u'+', *d.second);
         }
     }
     return out;

@@ -14,8 +14,8 @@ namespace settings {
 
 struct Difference {
     QString name;
-    std::optional<QString> first;  // absent: the first export has no such setting
-    std::optional<QString> second; // "(not answered: ...)" for a variable not answered
+    std::optional<Line> first;  // absent: the first export has no such line
+    std::optional<Line> second; // a line not answered keeps its reason, never a value
 };
 
 struct PageDifferences {
@@ -30,7 +30,8 @@ std::vector<PageDifferences> compare(const Export& first, const Export& second,
                                      bool includeVolatile);
 
 // The differences as printed: "[page]", then "-name = value" for the first export's and
-// "+name = value" for the second's.
+// "+name = value" for the second's; a side whose variable was not answered is a comment,
+// "# -name not answered (reason)", so that no value line is ever made of a failure.
 QString differencesText(const std::vector<PageDifferences>& differences);
 
 } // namespace settings

@@ -8,7 +8,10 @@
 #include "tables/main_window.h"
 #include "tables/page_tables.h"
 
+#include <algorithm>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +27,8 @@ namespace tpt = tables::page_tables;
 constexpr size_t kPerRequest = 20;
 // A walk that never ends (an agent that keeps answering new rows) is cut off here.
 constexpr int kMaxRows = 4096;
+// Pages read at once: the requests a device has outstanding from one export.
+constexpr size_t kPagesAtOnce = 3;
 
 bool isNumeric(int syntax) {
     switch (syntax) {
@@ -52,124 +57,6 @@ struct Cell {
     QString value;
     QString failure;
     bool answered() const { return failure.isEmpty(); }
-};
-
-class Reader {
-public:
-    // Reads the cells, several to a GET. A variable the device refuses (its error index names
-    // it) is left out and the rest asked again; a GET refused as a whole, or not answered, is
-    // halved until the refused variables are found, unless the device no longer answers at all.
-    void get(std::vector<Cell*> cells) {
-        while (cells.size() > kPerRequest) {
-            std::vector<Cell*> part(cells.begin(), cells.begin() + kPerRequest);
-            get(std::move(part));
-            cells.erase(cells.begin(), cells.begin() + kPerRequest);
-        }
-        while (!cells.empty()) {
-            std::vector<QvSNMPVarDef> defs;
-            for (const Cell* c : cells)
-                defs.push_back(c->def);
-            QvSNMPRequest request;
-            request.vars = QvSNMPVarList(defs, MVT_SV, 0);
-            for (int i = 0; i < request.vars.count(); ++i)
-                request.vars.item(i).oid = cells[size_t(i)]->oid;
-            QvSNMPError failure;
-            request.onComplete = [&](const QvSNMPError& e) { failure = e; };
-            bool ok = true;
-            request.GetStep(ok, true);
-            if (ok) {
-                answered_ = true;
-                for (size_t i = 0; i < cells.size(); ++i) {
-                    const QString& value = request.vars.item(int(i)).value;
-                    if (value == qv::kNotDoneValue)
-                        cells[i]->failure = QStringLiteral("no value in the answer");
-                    else
-                        cells[i]->value = value;
-                }
-                return;
-            }
-            const bool timedOut = failure.code == qv::code::kTimedOut;
-            if (timedOut)
-                checkAlive(failure);
-            else
-                answered_ = true;
-            const qsizetype at = failure.errorIndex - 1;
-            if (!timedOut && at >= 0 && at < qsizetype(cells.size())) {
-                fail(*cells[size_t(at)], failure);
-                cells.erase(cells.begin() + at);
-                continue;
-            }
-            if (cells.size() == 1) {
-                fail(*cells.front(), failure);
-                return;
-            }
-            const auto half = cells.begin() + qsizetype(cells.size() / 2);
-            get(std::vector<Cell*>(cells.begin(), half));
-            get(std::vector<Cell*>(half, cells.end()));
-            return;
-        }
-    }
-
-    // Walks a table; its rows become lines, a failure a comment line per column.
-    void walk(const tpt::PageTable& table, std::vector<Line>& lines) {
-        QvSNMPRequest request;
-        request.vars = QvSNMPVarList(table.vars, table.kind, table.keys);
-        QvSNMPError failure;
-        request.onComplete = [&](const QvSNMPError& e) { failure = e; };
-        QvSNMPVarList& vars = request.vars;
-        for (int rows = 0; rows < kMaxRows; ++rows) {
-            bool ok = true;
-            const bool row = request.GetStep(ok, rows == 0);
-            if (!ok) {
-                if (failure.code == qv::code::kTimedOut)
-                    checkAlive(failure);
-                for (int i = 0; i < vars.count(); ++i)
-                    if (vars.readable(i) && !vars.isKey(i))
-                        lines.push_back(
-                            {vars.item(i).name + QStringLiteral("[]"), {}, failureText(failure)});
-                return;
-            }
-            answered_ = true;
-            if (!row)
-                return;
-            const QString instance = vars.EncodeInstance();
-            for (int i = 0; i < vars.count(); ++i) {
-                const QvSNMPVar& v = vars.item(i);
-                if (!vars.readable(i) || vars.isKey(i) || v.value == qv::kNotDoneValue)
-                    continue;
-                lines.push_back(
-                    {v.name + u'[' + instance + u']', shown(v.name, v.syntax, v.value), {}});
-            }
-        }
-    }
-
-    static QString shown(const QString& name, int syntax, const QString& value) {
-        return isSecretName(name, syntax) || masked(value) ? QString::fromLatin1(kSecret) : value;
-    }
-
-private:
-    static QString failureText(const QvSNMPError& failure) {
-        return failure.text.isEmpty() ? QStringLiteral("no answer") : failure.text;
-    }
-    static void fail(Cell& cell, const QvSNMPError& failure) {
-        cell.failure = failureText(failure);
-    }
-    // After a time-out: a device that has never answered, or no longer answers its cheapest
-    // object, is unreachable; one that answers only refuses what was asked.
-    void checkAlive(const QvSNMPError& failure) {
-        if (!answered_)
-            throw Unreachable(failure.text);
-        QvSNMPRequest probe;
-        probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
-        QvSNMPError again;
-        probe.onComplete = [&](const QvSNMPError& e) { again = e; };
-        bool ok = true;
-        probe.GetStep(ok, true);
-        if (!ok && again.code == qv::code::kTimedOut)
-            throw Unreachable(again.text);
-    }
-
-    bool answered_ = false;
 };
 
 Cell cellOf(const QvSNMPVarDef& def, quint8 kind) {
@@ -202,6 +89,188 @@ void qualifyRepeatedNames(std::vector<Cell>& cells) {
     }
 }
 
+// SNMPv3 message-processing and USM failures: the device refuses who is asking, so every further
+// read would fail alike.
+bool refusesCredentials(int code) {
+    return (code <= -201 && code >= -217) || (code <= -301 && code >= -314);
+}
+
+// Rows asked for in one GETBULK: a table of a few columns fills an ordinary agent's datagram; an
+// answer the agent cuts short is asked on from its last whole row.
+constexpr int kBulkBindings = 48;
+constexpr int kMostBulkRows = 20;
+
+int bulkRowsFor(const QvSNMPVarList& vars) {
+    int columns = 0;
+    for (int i = 0; i < vars.count(); ++i)
+        columns += vars.readable(i);
+    return std::clamp(kBulkBindings / std::max(columns, 1), 1, kMostBulkRows);
+}
+
+class Reader {
+public:
+    Reader(qv::Target target, bool bulk) : target_(std::move(target)), bulk_(bulk) {}
+
+    // Reads the cells, several to a GET. A variable the device refuses (its error index names
+    // it) is left out and the rest asked again; a GET refused as a whole, or not answered, is
+    // halved until the refused variables are found, unless the device no longer answers at all.
+    Task get(std::vector<Cell*> cells) {
+        while (cells.size() > kPerRequest) {
+            std::vector<Cell*> part(cells.begin(), cells.begin() + kPerRequest);
+            co_await get(std::move(part));
+            cells.erase(cells.begin(), cells.begin() + kPerRequest);
+        }
+        while (!cells.empty()) {
+            std::vector<QvSNMPVarDef> defs;
+            for (const Cell* c : cells)
+                defs.push_back(c->def);
+            QvSNMPRequest request(target_);
+            request.vars = QvSNMPVarList(defs, MVT_SV, 0);
+            for (int i = 0; i < request.vars.count(); ++i)
+                request.vars.item(i).oid = cells[size_t(i)]->oid;
+            const GetStep::Outcome step = co_await GetStep(request, true);
+            const QvSNMPError& failure = step.result;
+            if (failure.code == 0) {
+                answered_ = true;
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    const QString& value = request.vars.item(int(i)).value;
+                    if (value == qv::kNotDoneValue)
+                        cells[i]->failure = QStringLiteral("no value in the answer");
+                    else
+                        cells[i]->value = value;
+                }
+                co_return;
+            }
+            const bool timedOut = failure.code == qv::code::kTimedOut;
+            if (timedOut)
+                co_await checkAlive(failure);
+            else
+                answered(failure);
+            const qsizetype at = failure.errorIndex - 1;
+            if (!timedOut && at >= 0 && at < qsizetype(cells.size())) {
+                fail(*cells[size_t(at)], failure);
+                cells.erase(cells.begin() + at);
+                continue;
+            }
+            if (cells.size() == 1) {
+                fail(*cells.front(), failure);
+                co_return;
+            }
+            const auto half = cells.begin() + qsizetype(cells.size() / 2);
+            co_await get(std::vector<Cell*>(cells.begin(), half));
+            co_await get(std::vector<Cell*>(half, cells.end()));
+            co_return;
+        }
+    }
+
+    // Walks a table; its rows become lines, a failure a comment line per column.
+    Task walk(const tpt::PageTable& table, std::vector<Line>& lines) {
+        QvSNMPRequest request(target_);
+        request.vars = QvSNMPVarList(table.vars, table.kind, table.keys);
+        QvSNMPVarList& vars = request.vars;
+        if (bulk_)
+            request.bulkRows = bulkRowsFor(vars);
+        for (int rows = 0; rows < kMaxRows; ++rows) {
+            const GetStep::Outcome step = co_await GetStep(request, rows == 0);
+            // A device that refused one GETBULK is asked row by row from then on.
+            bulk_ = bulk_ && !request.bulkRefused();
+            if (step.result.code != 0) {
+                if (step.result.code == qv::code::kTimedOut)
+                    co_await checkAlive(step.result);
+                else
+                    answered(step.result);
+                for (int i = 0; i < vars.count(); ++i)
+                    if (vars.readable(i) && !vars.isKey(i))
+                        lines.push_back({vars.item(i).name + QStringLiteral("[]"),
+                                         {},
+                                         failureText(step.result)});
+                co_return;
+            }
+            answered_ = true;
+            if (!step.row)
+                co_return;
+            const QString instance = vars.EncodeInstance();
+            for (int i = 0; i < vars.count(); ++i) {
+                const QvSNMPVar& v = vars.item(i);
+                if (!vars.readable(i) || vars.isKey(i) || v.value == qv::kNotDoneValue)
+                    continue;
+                lines.push_back(
+                    {v.name + u'[' + instance + u']', shown(v.name, v.syntax, v.value), {}});
+            }
+        }
+    }
+
+    // Reads a page into its section: its scalars several to a GET, then its tables.
+    Task page(Section& section) {
+        const auto reads = tpt::readsOf(section.page.toStdString());
+        std::vector<Cell> cells;
+        QSet<QString> seen;
+        for (const tpt::PageTable& table : reads) {
+            if (table.kind != SVT_SV && table.kind != MVT_SV)
+                continue;
+            const QvSNMPVarList list(table.vars, table.kind, 0);
+            for (int i = 0; i < list.count(); ++i) {
+                const QvSNMPVarDef& def = table.vars[size_t(i)];
+                // A command read back is no setting, and applied back it would act.
+                if (!list.readable(i) || tpt::isCommand(def.oid))
+                    continue;
+                Cell cell = cellOf(def, table.kind);
+                if (!seen.contains(cell.oid)) {
+                    seen.insert(cell.oid);
+                    cells.push_back(std::move(cell));
+                }
+            }
+        }
+        qualifyRepeatedNames(cells);
+        std::vector<Cell*> pending;
+        for (Cell& c : cells)
+            pending.push_back(&c);
+        co_await get(pending);
+        for (const Cell& c : cells)
+            section.lines.push_back(
+                {c.name,
+                 c.answered() ? shown(QString::fromUtf8(c.def.name), c.def.syntax, c.value)
+                              : QString(),
+                 c.failure});
+        for (const tpt::PageTable& table : reads)
+            if (table.kind == MVT_FMV || table.kind == MVT_UMV)
+                co_await walk(table, section.lines);
+    }
+
+    static QString shown(const QString& name, int syntax, const QString& value) {
+        return isSecretName(name, syntax) || masked(value) ? QString::fromLatin1(kSecret) : value;
+    }
+
+private:
+    static QString failureText(const QvSNMPError& failure) {
+        return failure.text.isEmpty() ? QStringLiteral("no answer") : failure.text;
+    }
+    static void fail(Cell& cell, const QvSNMPError& failure) {
+        cell.failure = failureText(failure);
+    }
+    // An answer that is a refusal: of the credentials, the end of the read.
+    void answered(const QvSNMPError& failure) {
+        if (refusesCredentials(failure.code))
+            throw Unreachable(failureText(failure));
+        answered_ = true;
+    }
+    // After a time-out: a device that has never answered, or no longer answers its cheapest
+    // object, is unreachable; one that answers only refuses what was asked.
+    Task checkAlive(QvSNMPError failure) {
+        if (!answered_)
+            throw Unreachable(failureText(failure));
+        QvSNMPRequest probe(target_);
+        probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
+        const GetStep::Outcome again = co_await GetStep(probe, true);
+        if (again.result.code == qv::code::kTimedOut)
+            throw Unreachable(failureText(again.result));
+    }
+
+    qv::Target target_;
+    bool bulk_;
+    bool answered_ = false;
+};
+
 } // namespace
 
 bool isSecretName(const QString& name, int syntax) {
@@ -210,9 +279,15 @@ bool isSecretName(const QString& name, int syntax) {
     return !isNumeric(syntax) && secret.match(name).hasMatch();
 }
 
-Export readDevice(const QString& addressText, const ReadProgress& progress) {
-    Reader reader;
-    Export data;
+Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options, Export& data) {
+    // The device's session is closed when its read ends, however it ends.
+    struct Release {
+        const qv::Target& target;
+        ~Release() { qv::releaseTarget(target); }
+    } release{target};
+    Reader reader(target, options.bulk);
+    const ReadProgress& progress = options.progress;
+    data = Export{};
     data.address = addressText;
     data.time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 
@@ -236,7 +311,7 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
     std::vector<Cell*> asked;
     for (Cell& c : flagCells)
         asked.push_back(&c);
-    reader.get(asked);
+    co_await reader.get(asked);
     data.model = flagCells[0].value;
     rules::Capabilities caps;
     for (size_t i = 0; i < probed.size(); ++i) {
@@ -253,41 +328,33 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
     if (flagCells[1].answered())
         clientInfo = flagCells[1].value;
 
-    for (const app::DevicePage& page : app::devicePages(caps, clientInfo)) {
-        Section section{QString::fromUtf8(page.item->path), page.page, {}};
-        if (progress.page)
-            progress.page(section.path);
-        const auto reads = tpt::readsOf(page.page.toStdString());
-        std::vector<Cell> cells;
-        QSet<QString> seen;
-        for (const tpt::PageTable& table : reads) {
-            if (table.kind != SVT_SV && table.kind != MVT_SV)
-                continue;
-            const QvSNMPVarList list(table.vars, table.kind, 0);
-            for (int i = 0; i < list.count(); ++i) {
-                Cell cell = cellOf(table.vars[size_t(i)], table.kind);
-                if (list.readable(i) && !seen.contains(cell.oid)) {
-                    seen.insert(cell.oid);
-                    cells.push_back(std::move(cell));
-                }
-            }
+    // A few pages at a time: as many requests outstanding to the device, never more. Sections
+    // keep the menus' order, and so does the progress.
+    const std::vector<app::DevicePage> pages = app::devicePages(caps, clientInfo);
+    data.sections.resize(pages.size());
+    for (size_t first = 0; first < pages.size(); first += kPagesAtOnce) {
+        std::vector<Task> reads;
+        for (size_t p = first; p < std::min(pages.size(), first + kPagesAtOnce); ++p) {
+            Section& section = data.sections[p];
+            section.path = QString::fromUtf8(pages[p].item->path);
+            section.page = pages[p].page;
+            if (progress.page)
+                progress.page(section.path);
+            reads.push_back(reader.page(section));
+            reads.back().start();
         }
-        qualifyRepeatedNames(cells);
-        std::vector<Cell*> pending;
-        for (Cell& c : cells)
-            pending.push_back(&c);
-        reader.get(pending);
-        for (const Cell& c : cells)
-            section.lines.push_back(
-                {c.name,
-                 c.answered() ? Reader::shown(QString::fromUtf8(c.def.name), c.def.syntax, c.value)
-                              : QString(),
-                 c.failure});
-        for (const tpt::PageTable& table : reads)
-            if (table.kind == MVT_FMV || table.kind == MVT_UMV)
-                reader.walk(table, section.lines);
-        data.sections.push_back(std::move(section));
+        co_await joinAll(reads);
     }
+}
+
+Export readDevice(const qv::Target& target, const QString& addressText,
+                  const ReadOptions& options) {
+    Export data;
+    Task read = readDeviceTask(target, addressText, options, data);
+    read.start();
+    while (!read.done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    read.await_resume(); // its failure, if any
     return data;
 }
 

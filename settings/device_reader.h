@@ -1,16 +1,23 @@
 #pragma once
 // Reads a device's settings as its pages show them: the capability flags first, as the main
-// window reads them, then every readable variable of every page its menus offer. The scalars of
-// a page go out together (several to a GET), each table is walked row by row. Only GET and
-// GET-NEXT are sent. The session parameters are the global session records.
+// window reads them, then every readable variable of every page its menus offer, less the
+// commands and triggers. The scalars of a page go out together (several to a GET); each table is
+// walked, several rows to a GETBULK over SNMPv2c and SNMPv3, a row to a GET-NEXT over SNMPv1 or
+// for a device that refuses GETBULK: the text is the same either way. Only reads are sent.
+//
+// The read is a coroutine on the request engine's asynchronous steps, one exchange outstanding
+// at a time, so that a program can read many devices side by side on one thread; readDevice()
+// runs one to its end.
 #include "settings/settings_file.h"
+#include "settings/task.h"
+#include "snmplib/exchange.h"
 
 #include <functional>
 #include <QString>
 
 namespace settings {
 
-// The device never answered: the library's text of the last failure (its time-out).
+// The device never answered, or refused the credentials: the library's text of the failure.
 class Unreachable : public Failure {
 public:
     using Failure::Failure;
@@ -21,8 +28,18 @@ struct ReadProgress {
     std::function<void(const QString& path)> page;
 };
 
-// `addressText`: the address as given on the command line, for the header. Raises Unreachable.
-Export readDevice(const QString& addressText, const ReadProgress& progress = {});
+struct ReadOptions {
+    bool bulk = true; // GETBULK for tables where the version has it
+    ReadProgress progress;
+};
+
+// Reads the device of `target` into `data`. `addressText`: the address as given, for the header.
+// Raises Unreachable.
+Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options, Export& data);
+
+// readDeviceTask run to its end (the event loop turns meanwhile). Raises Unreachable.
+Export readDevice(const qv::Target& target, const QString& addressText,
+                  const ReadOptions& options = {});
 
 // A variable whose value is a secret (keys, pass phrases, passwords, RADIUS secrets): written as
 // kSecret. So is every value the device masks (asterisks only).

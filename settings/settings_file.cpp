@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace settings {
@@ -125,6 +127,23 @@ Export fromText(const QString& text) {
         }
     }
     return data;
+}
+
+Export readExportFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FormatError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    try {
+        return fromText(QString::fromUtf8(file.readAll()));
+    } catch (const FormatError& e) {
+        throw FormatError(path + QStringLiteral(": ") + e.text());
+    }
+}
+
+void writeTextFile(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw FormatError(QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
 } // namespace settings

@@ -67,4 +67,9 @@ QString toText(const Export& data);
 // Raises FormatError.
 Export fromText(const QString& text);
 
+// An export read from a file. Raises FormatError naming the file.
+Export readExportFile(const QString& path);
+// Writes the file whole or leaves it as it was. Raises FormatError naming the file.
+void writeTextFile(const QString& path, const QString& text);
+
 } // namespace settings

@@ -1,5 +1,6 @@
 #include "snmplib/exchange.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -21,6 +22,7 @@
 // net-snmp last: its headers define macros that Qt's must not see.
 #include "snmplib/error_codes.h"
 #include <arpa/inet.h>
+#include <net-snmp/library/large_fd_set.h>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <netinet/in.h>
@@ -388,6 +390,24 @@ struct Slot {
     bool engineKnown = true; // SNMPv3: the agent's engine ID has been discovered
     bool discovering = false;
     std::deque<ExchangeId> waitingForEngine;
+    bool releaseWhenIdle = false; // releaseTarget asked while exchanges were outstanding
+};
+
+// A descriptor set of any size: sockets numbered beyond FD_SETSIZE (a program with many devices
+// open) would overflow a plain fd_set.
+class LargeFdSet {
+public:
+    LargeFdSet() {
+        netsnmp_large_fd_set_init(&set_, FD_SETSIZE);
+        NETSNMP_LARGE_FD_ZERO(&set_);
+    }
+    ~LargeFdSet() { netsnmp_large_fd_set_cleanup(&set_); }
+    LargeFdSet(const LargeFdSet&) = delete;
+    LargeFdSet& operator=(const LargeFdSet&) = delete;
+    netsnmp_large_fd_set* get() { return &set_; }
+
+private:
+    netsnmp_large_fd_set set_{};
 };
 
 struct Pending {
@@ -414,6 +434,8 @@ public:
 
     Slot* BuildTarget(const Target& target, int* refusal);
     SendOutcome start(Slot* slot, PduPtr pdu, ExchangeHandler handler);
+    void release(const Target& target);
+    int openCount() const { return static_cast<int>(slots_.size()); }
     ExchangeResult wait(ExchangeId id);
     void cancel(ExchangeId id);
     int pendingCount() const;
@@ -433,6 +455,8 @@ private:
     void arm();
     void scheduleDelivery();
     void deliver();
+    bool idle(const Slot* slot) const;
+    void closeReleased();
 
     std::map<QString, std::unique_ptr<Slot>> slots_;
     std::map<QByteArray, Slot*> usmOwners_; // engine ID + NUL + user name -> session
@@ -878,12 +902,11 @@ ExchangeResult Engine::wait(ExchangeId id) {
                                   QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
     Slot* slot = pending_.at(id).slot;
     while (!pending_.at(id).done) {
-        fd_set fds;
-        FD_ZERO(&fds);
+        LargeFdSet fds;
         int maxFd = 0;
         int block = 1;
         timeval tv{};
-        snmp_sess_select_info(slot->session, &maxFd, &fds, &tv, &block);
+        snmp_sess_select_info2(slot->session, &maxFd, fds.get(), &tv, &block);
         if (block) {
             // Nothing outstanding and no answer: cannot happen unless net-snmp lost the request.
             finish(id, failure(resultInternal));
@@ -892,9 +915,9 @@ ExchangeResult Engine::wait(ExchangeId id) {
         const bool repaint = paintWhileWaiting_ > 0;
         if (repaint && (tv.tv_sec > 0 || tv.tv_usec > kRepaintSliceUs))
             tv = timeval{0, kRepaintSliceUs};
-        const int n = select(maxFd, &fds, nullptr, nullptr, &tv);
+        const int n = netsnmp_large_fd_set_select(maxFd, fds.get(), nullptr, nullptr, &tv);
         if (n > 0)
-            snmp_sess_read(slot->session, &fds);
+            snmp_sess_read2(slot->session, fds.get());
         else if (n == 0)
             snmp_sess_timeout(slot->session); // retransmits or times out only what is due
         else if (errno != EINTR) {
@@ -906,6 +929,7 @@ ExchangeResult Engine::wait(ExchangeId id) {
     }
     ExchangeResult result = std::move(pending_.at(id).result);
     pending_.erase(id);
+    closeReleased();
     arm();
     if (!ready_.empty())
         scheduleDelivery();
@@ -930,11 +954,43 @@ int Engine::pendingCount() const {
 }
 
 void Engine::read(Slot* slot) {
-    fd_set fds;
-    FD_ZERO(&fds);
-    FD_SET(slot->socket, &fds);
-    snmp_sess_read(slot->session, &fds);
+    LargeFdSet fds;
+    NETSNMP_LARGE_FD_SET(slot->socket, fds.get());
+    snmp_sess_read2(slot->session, fds.get());
     arm();
+}
+
+bool Engine::idle(const Slot* slot) const {
+    for (const auto& [id, p] : pending_)
+        if (p.slot == slot)
+            return false;
+    return true;
+}
+
+void Engine::release(const Target& target) {
+    const auto it = slots_.find(slotKey(target));
+    if (it == slots_.end())
+        return;
+    it->second->releaseWhenIdle = true;
+    if (!delivering_ && waiting_ == 0)
+        closeReleased();
+}
+
+// Sessions released and idle are closed; never while net-snmp is inside one of them (its
+// callbacks only record answers; handlers run from deliver()).
+void Engine::closeReleased() {
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        Slot* slot = it->second.get();
+        if (!slot->releaseWhenIdle || !idle(slot)) {
+            ++it;
+            continue;
+        }
+        for (auto owner = usmOwners_.begin(); owner != usmOwners_.end();)
+            owner = owner->second == slot ? usmOwners_.erase(owner) : std::next(owner);
+        slot->notifier.reset();
+        snmp_sess_close(slot->session);
+        it = slots_.erase(it);
+    }
 }
 
 void Engine::onTimer() {
@@ -947,12 +1003,11 @@ void Engine::onTimer() {
 void Engine::arm() {
     std::optional<qint64> earliestMs;
     for (auto& [key, slot] : slots_) {
-        fd_set fds;
-        FD_ZERO(&fds);
+        LargeFdSet fds;
         int maxFd = 0;
         int block = 1;
         timeval tv{};
-        snmp_sess_select_info(slot->session, &maxFd, &fds, &tv, &block);
+        snmp_sess_select_info2(slot->session, &maxFd, fds.get(), &tv, &block);
         if (block)
             continue;
         const qint64 ms = static_cast<qint64>(tv.tv_sec) * 1000 + (tv.tv_usec + 999) / 1000;
@@ -1001,6 +1056,7 @@ void Engine::deliver() {
             qWarning("SNMP answer handler failed: %s", e.what());
         }
     }
+    closeReleased();
 }
 
 // net-snmp also reports retransmissions, connection events of stream transports and a security
@@ -1052,11 +1108,17 @@ void PreparePdu(const Target& target, PduKind kind, netsnmp_pdu* pdu) {
 }
 
 // The PDU of one exchange; null (and `refusal` set) when a binding cannot be encoded.
-PduPtr buildPdu(const Target& target, PduKind kind, const QList<VarBind>& varbinds, int* refusal) {
+PduPtr buildPdu(const Target& target, PduKind kind, const QList<VarBind>& varbinds, int* refusal,
+                BulkLimits bulk) {
     const int command = kind == PduKind::Get       ? SNMP_MSG_GET
                         : kind == PduKind::GetNext ? SNMP_MSG_GETNEXT
+                        : kind == PduKind::GetBulk ? SNMP_MSG_GETBULK
                                                    : SNMP_MSG_SET;
     PduPtr pdu(snmp_pdu_create(command));
+    if (kind == PduKind::GetBulk) {
+        pdu->non_repeaters = std::max(bulk.nonRepeaters, 0);
+        pdu->max_repetitions = std::max(bulk.maxRepetitions, 0);
+    }
     PreparePdu(target, kind, pdu.get());
     for (const VarBind& vb : varbinds) {
         if (!addBinding(pdu.get(), vb, kind == PduKind::Set, refusal))
@@ -1107,13 +1169,14 @@ bool parseOid(const QString& text, QList<quint32>* arcs) {
     return arcs->size() >= 2;
 }
 
-ExchangeResult exchange(const Target& target, PduKind kind, const QList<VarBind>& varbinds) {
+ExchangeResult exchange(const Target& target, PduKind kind, const QList<VarBind>& varbinds,
+                        BulkLimits bulk) {
     Engine& e = engine();
     int refusal = 0;
     Slot* slot = e.BuildTarget(target, &refusal);
     if (!slot)
         return failure(refusal);
-    PduPtr pdu = buildPdu(target, kind, varbinds, &refusal);
+    PduPtr pdu = buildPdu(target, kind, varbinds, &refusal, bulk);
     if (!pdu)
         return failure(refusal);
     const SendOutcome sent = e.start(slot, std::move(pdu), {});
@@ -1121,13 +1184,13 @@ ExchangeResult exchange(const Target& target, PduKind kind, const QList<VarBind>
 }
 
 SendOutcome sendAsync(const Target& target, PduKind kind, const QList<VarBind>& varbinds,
-                      ExchangeHandler handler) {
+                      ExchangeHandler handler, BulkLimits bulk) {
     Engine& e = engine();
     int refusal = 0;
     Slot* slot = e.BuildTarget(target, &refusal);
     if (!slot)
         return {0, failure(refusal)};
-    PduPtr pdu = buildPdu(target, kind, varbinds, &refusal);
+    PduPtr pdu = buildPdu(target, kind, varbinds, &refusal, bulk);
     if (!pdu)
         return {0, failure(refusal)};
     if (!handler)
@@ -1138,6 +1201,16 @@ SendOutcome sendAsync(const Target& target, PduKind kind, const QList<VarBind>& 
 void cancelExchange(ExchangeId id) {
     if (Engine* e = enginePointer())
         e->cancel(id);
+}
+
+void releaseTarget(const Target& target) {
+    if (Engine* e = enginePointer())
+        e->release(target);
+}
+
+int openSessions() {
+    const Engine* e = enginePointer();
+    return e ? e->openCount() : 0;
 }
 
 PaintWhileWaiting::PaintWhileWaiting() {

@@ -32,7 +32,15 @@ struct Target {
 // A target from the global session records and the default time-out, one retry.
 Target sessionTarget();
 
-enum class PduKind { Get, GetNext, Set };
+// GetBulk: SNMPv2c and SNMPv3 only (an SNMPv1 session refuses it to send, result -16).
+enum class PduKind { Get, GetNext, Set, GetBulk };
+
+// A GETBULK's limits: the first `nonRepeaters` bindings are answered once (as by GET-NEXT), the
+// others up to `maxRepetitions` times each, row after row, as far as the answer's size allows.
+struct BulkLimits {
+    int nonRepeaters = 0;
+    int maxRepetitions = 10;
+};
 
 // Value types by their BER tags. The last three are the SNMPv2 exception values of an answer.
 enum class ValueType : quint8 {
@@ -90,7 +98,8 @@ struct ExchangeResult {
 // Synchronous exchange: blocks for at most timeout x (retries + 1) (twice that for the first
 // SNMPv3 exchange with an agent, whose engine is discovered first). Raises QvException -509 when
 // the address is neither a valid IPv4 address nor a resolvable name.
-ExchangeResult exchange(const Target& target, PduKind kind, const QList<VarBind>& varbinds);
+ExchangeResult exchange(const Target& target, PduKind kind, const QList<VarBind>& varbinds,
+                        BulkLimits bulk = {});
 
 using ExchangeHandler = std::function<void(const ExchangeResult&)>;
 
@@ -109,10 +118,18 @@ struct SendOutcome {
 // be made (unsupported protocol, bad OID or value, transport refusal) is returned as the refusal
 // and never reaches the handler. Raises QvException -509 as exchange() does.
 SendOutcome sendAsync(const Target& target, PduKind kind, const QList<VarBind>& varbinds,
-                      ExchangeHandler handler);
+                      ExchangeHandler handler, BulkLimits bulk = {});
 
 // The handler of `id` is never called; a late answer is dropped. Unknown ids are ignored.
 void cancelExchange(ExchangeId id);
+
+// Closes the session (and its socket) of these parameters once none of its exchanges is
+// outstanding; a later exchange opens a new one. For programs that talk to many devices one
+// after another; the module keeps its one session for the process's life.
+void releaseTarget(const Target& target);
+
+// Sessions open (tests).
+int openSessions();
 
 // Asynchronous exchanges whose handler has not been called or cancelled yet.
 int pendingExchanges();

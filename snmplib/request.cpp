@@ -11,6 +11,7 @@
 #include "snmplib/error_codes.h"
 #include <cmath>
 #include <limits>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -121,6 +122,14 @@ struct QvSNMPRequest::Liveness {
 QvSNMPRequest::QvSNMPRequest()
     : timeout(qv::defaultTimeout()), device(qv::sessionDevice()), scope(qv::sessionScope()),
       security(qv::sessionSecurity()), liveness_(std::make_shared<Liveness>(Liveness{this})) {}
+
+QvSNMPRequest::QvSNMPRequest(const qv::Target& target) : QvSNMPRequest() {
+    timeout = target.timeout;
+    retries = target.retries;
+    device = target.device;
+    scope = target.scope;
+    security = target.security;
+}
 
 QvSNMPRequest::~QvSNMPRequest() {
     active = false;
@@ -342,6 +351,36 @@ qv::Target QvSNMPRequest::target() const {
     return t;
 }
 
+bool QvSNMPRequest::bulkStep() const {
+    return vars.isTable() && bulkRows > 0 && security.version != 0 && !bulkRefused_;
+}
+
+std::optional<ExchangeResult> QvSNMPRequest::takeBulkAnswer(const ExchangeResult& answer,
+                                                            int width) {
+    // A refusal, a time-out (a device that drops what it does not know) or an answer that holds
+    // not even one whole row: GET-NEXT from now on. A device that is silent is silent to that too.
+    if (answer.result != 0 || width == 0 || answer.varbinds.size() < width) {
+        bulkRefused_ = true;
+        return std::nullopt;
+    }
+    ExchangeResult first = answer;
+    first.varbinds = answer.varbinds.mid(0, width);
+    // The answer's bindings run row after row; a last row cut short by the answer's size is
+    // asked again by the next exchange.
+    for (qsizetype at = width; at + width <= answer.varbinds.size(); at += width)
+        keptRows_.push_back(answer.varbinds.mid(at, width));
+    return first;
+}
+
+bool QvSNMPRequest::keptRow(ExchangeResult& row) {
+    if (keptRows_.empty())
+        return false;
+    row = ExchangeResult{};
+    row.varbinds = keptRows_.front();
+    keptRows_.pop_front();
+    return true;
+}
+
 bool QvSNMPRequest::storeSetAnswer(const ExchangeResult& answer, const std::vector<int>& sent) {
     const qsizetype n = std::min<qsizetype>(answer.varbinds.size(), qsizetype(sent.size()));
     for (qsizetype j = 0; j < n; ++j)
@@ -358,13 +397,25 @@ bool QvSNMPRequest::GetStep(bool& ok, bool first) {
         ok = false;
         return false;
     }
+    if (first)
+        keptRows_.clear();
+    if (ExchangeResult kept; !first && keptRow(kept)) {
+        const ReadOutcome outcome = readAnswer(kept, 0, {}, false);
+        if (!outcome.rowRead)
+            keptRows_.clear();
+        return outcome.rowRead;
+    }
     const QList<VarBind> asked = buildGet(first);
     if (!isValidKind(vars.ItemType)) {
         report(kBadListKind, qv::codeText(kBadListKind), nullptr);
         ok = false;
         return false;
     }
-    ExchangeResult answer = qv::exchange(target(), getKind(vars, useGetNext), asked);
+    std::optional<ExchangeResult> bulk;
+    if (bulkStep())
+        bulk = takeBulkAnswer(qv::exchange(target(), qv::PduKind::GetBulk, asked, {0, bulkRows}),
+                              int(asked.size()));
+    ExchangeResult answer = bulk ? *bulk : qv::exchange(target(), getKind(vars, useGetNext), asked);
     qv::MappedResult mapped = qv::MapResult(answer.result);
     if (mapped.code == 0 && !vars.isTable() &&
         exceptionAsNoSuchName(answer, mapped.code, answer.errorIndex))
@@ -375,6 +426,8 @@ bool QvSNMPRequest::GetStep(bool& ok, bool first) {
         return false;
     }
     const ReadOutcome outcome = readAnswer(answer, mapped.code, asked, false);
+    if (!outcome.rowRead)
+        keptRows_.clear();
     if (mapped.code != 0 && !outcome.walkOver)
         ok = false;
     return outcome.rowRead;
@@ -406,6 +459,22 @@ bool QvSNMPRequest::Set(bool& ok, bool readBack, const QString& selection,
 void QvSNMPRequest::GetStepAsync(AnswerHandler handler, bool first) {
     if (!active)
         return;
+    if (first)
+        keptRows_.clear();
+    if (ExchangeResult kept; !first && keptRow(kept)) {
+        // Handed out from the event loop, as an answer would be.
+        ++outstanding_;
+        std::weak_ptr<Liveness> weak = liveness_;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, kept, handler = std::move(handler)] {
+                const std::shared_ptr<Liveness> alive = weak.lock();
+                if (alive && alive->request != nullptr)
+                    alive->request->onAnswer(0, kept, {}, nullptr, handler, true);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const QList<VarBind> asked = buildGet(first);
     if (!isValidKind(vars.ItemType)) {
         report(kBadListKind, qv::codeText(kBadListKind), nullptr);
@@ -423,30 +492,58 @@ void QvSNMPRequest::SetAsync(AnswerHandler handler, bool readBack, const QString
     sendAsync(Operation::Set, binds, sent, std::move(handler), readBack);
 }
 
-void QvSNMPRequest::sendAsync(Operation op, const QList<VarBind>& binds,
-                              const std::vector<int>& sent, AnswerHandler handler,
-                              bool readValues) {
-    const qv::PduKind kind = op == Operation::Set ? qv::PduKind::Set : getKind(vars, useGetNext);
+bool QvSNMPRequest::sendAsync(Operation op, const QList<VarBind>& binds,
+                              const std::vector<int>& sent, AnswerHandler handler, bool readValues,
+                              QvSNMPError* refusal) {
+    const bool bulk = op == Operation::Get && bulkStep();
+    const qv::PduKind kind = op == Operation::Set ? qv::PduKind::Set
+                             : bulk               ? qv::PduKind::GetBulk
+                                                  : getKind(vars, useGetNext);
     auto id = std::make_shared<quint64>(0);
     std::weak_ptr<Liveness> weak = liveness_;
     const qv::SendOutcome outcome = qv::sendAsync(
         target(), kind, binds,
-        [weak, id, binds, sent, handler = std::move(handler), readValues,
-         op](const ExchangeResult& answer) {
+        [weak, id, binds, sent, handler = std::move(handler), readValues, op,
+         bulk](const ExchangeResult& answer) {
             const std::shared_ptr<Liveness> alive = weak.lock();
             if (!alive || alive->request == nullptr)
                 return; // the request is gone: the answer is dropped
-            alive->request->onAnswer(*id, answer, binds, op == Operation::Set ? &sent : nullptr,
-                                     handler, readValues);
-        });
+            QvSNMPRequest* request = alive->request;
+            if (bulk && !alive->destroying && request->active) {
+                const std::optional<ExchangeResult> step =
+                    request->takeBulkAnswer(answer, int(binds.size()));
+                if (!step) {
+                    // Asked again, one row by GET-NEXT; a send refused now is this step's answer.
+                    request->pending_.erase(*id);
+                    --request->outstanding_;
+                    QvSNMPError refused;
+                    if (!request->sendAsync(Operation::Get, binds, {}, handler, readValues,
+                                            &refused))
+                        handler(refused, request->vars);
+                    return;
+                }
+                request->onAnswer(*id, *step, binds, nullptr, handler, readValues);
+                return;
+            }
+            request->onAnswer(*id, answer, binds, op == Operation::Set ? &sent : nullptr, handler,
+                              readValues);
+        },
+        {0, bulkRows});
     if (!outcome.sent()) {
         const qv::MappedResult mapped = qv::MapResult(outcome.refusal.result);
-        report(mapped.code, mapped.text, &outcome.refusal);
-        return;
+        if (refusal == nullptr) {
+            report(mapped.code, mapped.text, &outcome.refusal);
+            return false;
+        }
+        refusal->code = mapped.code;
+        refusal->text = mapped.text;
+        refusal->errorCount = ++errorCount_;
+        return false;
     }
     *id = outcome.id;
     pending_.insert(outcome.id);
     ++outstanding_;
+    return true;
 }
 
 void QvSNMPRequest::onAnswer(quint64 id, const ExchangeResult& answer, const QList<VarBind>& asked,
@@ -482,6 +579,8 @@ void QvSNMPRequest::onAnswer(quint64 id, const ExchangeResult& answer, const QLi
                 record.text = qv::codeText(0);
             }
             record.last = !outcome.rowRead;
+            if (record.last)
+                keptRows_.clear();
         }
     } catch (const QvException& e) {
         record.code = e.code();

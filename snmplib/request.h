@@ -6,22 +6,20 @@
 // Exchange failures are never raised: they become a QvSNMPError record. Configuration faults
 // raise QvException: -509 bad address, -510 next step on a scalar list, -511 bad syntax, -512
 // and -513 expression faults, -514 bad key count, -515 bad list kind.
+#include "snmplib/exchange.h"
 #include "snmplib/session.h"
 #include "snmplib/varlist.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <set>
 #include <vector>
-
-namespace qv {
-struct ExchangeResult;
-struct Target;
-struct VarBind;
-} // namespace qv
 
 struct QvSNMPError {
     int code = 0;       // library code; 0 for success
@@ -43,6 +41,8 @@ public:
 
     // Copies the global session parameters and default time-out as they are now.
     QvSNMPRequest();
+    // Talks to the device of `target` with its parameters (a program reading many devices).
+    explicit QvSNMPRequest(const qv::Target& target);
     // Clears `active`, then waits (processing events) until no asynchronous exchange is
     // outstanding or 6 seconds have passed. Answers that come during the wait, or after it, are
     // dropped without calling their handlers.
@@ -60,6 +60,13 @@ public:
     QvSNMPVarList vars;
     QString rowFilter;  // logical expression a row must satisfy (AcceptRow); empty accepts all
     bool active = true; // false: every operation does nothing (synchronous ones report not-ok)
+    // Table walks over SNMPv2c and SNMPv3: the rows asked for in one GETBULK (0: GET-NEXT, one row
+    // per exchange; SNMPv1 always so). The rows of an answer past the first are kept and handed
+    // out by the next get steps without an exchange. A GETBULK the device answers with an error
+    // (it does not know the PDU) is asked again with GET-NEXT, and so is every later step of this
+    // request (bulkRefused).
+    int bulkRows = 0;
+    bool bulkRefused() const { return bulkRefused_; }
 
     int outstanding() const { return outstanding_; }
     // Asynchronous exchanges sent whose answers have not arrived yet (an answer being handled is
@@ -136,8 +143,17 @@ private:
     // A set's answer read back: each binding into the variable it was sent for (the column rule
     // of walks does not apply); true for a table row.
     bool storeSetAnswer(const qv::ExchangeResult& answer, const std::vector<int>& sent);
-    void sendAsync(Operation op, const QList<qv::VarBind>& binds, const std::vector<int>& sent,
-                   AnswerHandler handler, bool readValues);
+    // False when nothing was sent: the refusal is reported, or put in `refusal` when given.
+    bool sendAsync(Operation op, const QList<qv::VarBind>& binds, const std::vector<int>& sent,
+                   AnswerHandler handler, bool readValues, QvSNMPError* refusal = nullptr);
+    // Whether this get step goes out as a GETBULK.
+    bool bulkStep() const;
+    // A GETBULK answer: a refusal (or an answer without one whole row) is asked again with
+    // GET-NEXT; otherwise its first row is the step's answer and the other whole rows are kept.
+    // Returns the answer of the step, or nothing when it was asked again.
+    std::optional<qv::ExchangeResult> takeBulkAnswer(const qv::ExchangeResult& answer, int width);
+    // The next kept row as an answer; false when none is kept.
+    bool keptRow(qv::ExchangeResult& row);
     // sent: the variables of a set, none for a get step.
     void onAnswer(quint64 id, const qv::ExchangeResult& answer, const QList<qv::VarBind>& asked,
                   const std::vector<int>* sent, const AnswerHandler& handler, bool readValues);
@@ -147,4 +163,6 @@ private:
     quint64 errorCount_ = 0;
     std::set<quint64> pending_;
     std::shared_ptr<Liveness> liveness_;
+    std::deque<QList<qv::VarBind>> keptRows_; // rows of a GETBULK answer not handed out yet
+    bool bulkRefused_ = false;
 };

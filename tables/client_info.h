@@ -59,6 +59,22 @@ inline constexpr QvSNMPVarDef kClientTable[] = {
     {"devMib.4.5.2.1.5", "Signal", QvSyntax::integer, QvAccess::readonly},
     {"devMib.4.5.2.1.6", "Power Saving Mode", QvSyntax::integer, QvAccess::readonly},
 };
+// The labels the page shows for the band and the power saving mode (a device that reports the
+// band of an 802.11g client as 3 shows "G" too).
+inline constexpr QvOptionSource kBandOptions[] = {{0, "A"}, {1, "B"}, {2, "G"}, {3, "G"}};
+inline constexpr QvOptionSource kPowerSavingOptions[] = {{0, "Off"}, {1, "On"}};
+// The client list as the page shows it, labels for numbers: what kw9100-settings reads.
+inline constexpr QvSNMPVarDef kClientTableShown[] = {
+    {"devMib.4.5.2.1.1", "Index", QvSyntax::integer, QvAccess::notaccess},
+    {"devMib.4.5.2.1.2", "Client MAC Address", QvSyntax::macaddress, QvAccess::readonly},
+    {"devMib.4.5.2.1.3", "Band", QvSyntax::integer, QvAccess::readonly, kBandOptions},
+    {"devMib.4.5.2.1.4", "Authentication", QvSyntax::integer, QvAccess::readonly,
+     kAuthenticationOptions},
+    {"devMib.4.5.2.1.5", "Signal", QvSyntax::integer, QvAccess::readonly},
+    {"devMib.4.5.2.1.6", "Power Saving Mode", QvSyntax::integer, QvAccess::readonly,
+     kPowerSavingOptions},
+    {"devMib.4.5.2.1.7", "SSID", QvSyntax::displaystr, QvAccess::readonly},
+};
 enum ClientVar {
     kClientIndex,
     kClientMac,

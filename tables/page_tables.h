@@ -223,8 +223,8 @@ inline constexpr PageTable kClientInfo[] = {
     {client_info::kMode, MVT_SV},
     {client_info::kClientTrigger, MVT_SV},
     {client_info::kWdsTrigger, MVT_SV},
-    // The SSID variant's columns are the others' and one more.
-    {client_info::kClientTableSsid, MVT_UMV, 1},
+    // The SSID variant's columns are the others' and one more; labels as the page shows them.
+    {client_info::kClientTableShown, MVT_UMV, 1},
     {client_info::kWdsTable, MVT_UMV, 1},
 };
 
@@ -264,6 +264,37 @@ inline constexpr PageReads kPages[] = {
     {"TLogForm", kLogView},
     {"TFM_LogSet", kLogSettings},
 };
+
+// Objects that pages write only as commands or triggers, never as settings: restart and factory
+// default, the triggers that make the device detect, scan, fetch or clear a list, the transfer
+// and upgrade commands, and the consistency check of the multi-SSID and WDS settings. Their value
+// read back is no setting of the device, and written back it would act. Descriptor OIDs as the
+// tables write them.
+inline constexpr const char* kCommandOids[] = {
+    "devMib.3.2.1",       // restart
+    "devMib.3.2.2",       // factory default
+    "devMib.2.3.1.26.1",  // multi-SSID over WDS consistency check
+    "devMib.2.8.1.1.1",   // site survey refresh
+    "devMib.2.10.4.1.1",  // rogue AP detection
+    "devMib.2.10.4.1.2",  // a rogue AP added to the list
+    "devMib.2.10.4.1.3",  // a rogue AP deleted from the result
+    "devMib.2.10.4.2.1",  // an AP deleted from the list
+    "devMib.2.11.6.0",    // log upload
+    "devMib.2.11.10",     // local log cleared
+    "devMib.3.3.4",       // TFTP transfer command
+    "devMib.3.3.5",       // upgrade command
+    "devMib.3.3.6.4.3",   // certificate update
+    "devMib.3.5.6.3",     // daylight-saving list fetch
+    "devMib.4.5.1.1.1.1", // client list detection
+    "devMib.4.6.1.1.1.1", // WDS list detection
+};
+
+constexpr bool isCommand(std::string_view oid) {
+    for (const char* command : kCommandOids)
+        if (oid == command)
+            return true;
+    return false;
+}
 
 // The reads of a page class; empty for a class not in the list.
 constexpr std::span<const PageTable> readsOf(std::string_view page) {

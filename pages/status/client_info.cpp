@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
+#include <span>
 
 namespace tci = tables::client_info;
 
@@ -96,29 +97,29 @@ void TClientInformation::showEvent(QShowEvent* event) {
         timer_->start();
 }
 
-QString TClientInformation::bandText(const QString& value) {
-    if (value == u"0")
-        return QStringLiteral("A");
-    if (value == u"1")
-        return QStringLiteral("B");
-    if (value == u"2" || value == u"3")
-        return QStringLiteral("G");
-    return QStringLiteral(" ");
-}
+namespace {
 
-QString TClientInformation::authenticationText(const QString& value) {
-    for (const QvOptionSource& o : tci::kAuthenticationOptions)
+// The label of a number the client list shows, from the same lists kw9100-settings writes; a
+// blank for a number the page does not know.
+QString shownLabel(std::span<const QvOptionSource> options, const QString& value) {
+    for (const QvOptionSource& o : options)
         if (value == QString::number(o.value))
             return QString::fromLatin1(o.label);
     return QStringLiteral(" ");
 }
 
+} // namespace
+
+QString TClientInformation::bandText(const QString& value) {
+    return shownLabel(tci::kBandOptions, value);
+}
+
+QString TClientInformation::authenticationText(const QString& value) {
+    return shownLabel(tci::kAuthenticationOptions, value);
+}
+
 QString TClientInformation::powerSavingText(const QString& value) {
-    if (value == u"0")
-        return QStringLiteral("Off");
-    if (value == u"1")
-        return QStringLiteral("On");
-    return QStringLiteral(" ");
+    return shownLabel(tci::kPowerSavingOptions, value);
 }
 
 bool TClientInformation::noStation(const QString& mac) {

@@ -92,11 +92,17 @@ int syntaxOf(const QString& page, const QString& name) {
     return QvSyntax::null;
 }
 
-QStringList shippedProfiles() {
-    QStringList names;
-    for (const QString& f :
-         QDir(kwtest::sourceDir() + "/device/profiles").entryList({"*.profile"}, QDir::Files))
-        names << f.chopped(QString(".profile").size());
+// The names the pages' tables give their commands and triggers.
+const QSet<QString>& commandNames() {
+    static const QSet<QString> names = [] {
+        QSet<QString> found;
+        for (const auto& reads : tables::page_tables::kPages)
+            for (const auto& table : reads.tables)
+                for (const QvSNMPVarDef& def : table.vars)
+                    if (def.oid && tables::page_tables::isCommand(def.oid))
+                        found.insert(def.name);
+        return found;
+    }();
     return names;
 }
 
@@ -109,7 +115,7 @@ const char* const kSecretObjects[][2] = {
 };
 
 TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
-    const QStringList profiles = shippedProfiles();
+    const QStringList profiles = test::shippedProfiles();
     ASSERT_TRUE(profiles.contains("recent") && profiles.contains("early"));
     for (const QString& profile : profiles) {
         SCOPED_TRACE(profile.toStdString());
@@ -130,6 +136,11 @@ TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
         if (level) {
             EXPECT_EQ(level->value, deviceValue("devMib.2.11.1.0") == "1" ? "Enable" : "Disable");
         }
+        // Commands and triggers are no settings: none is written (applied back, it would act).
+        for (const Section& s : e.sections)
+            for (const Line& l : s.lines)
+                EXPECT_FALSE(commandNames().contains(l.name.section('[', 0, 0)))
+                    << s.path.toStdString() << ": " << l.name.toStdString();
         // Secrets never in clear; the lines are there, masked.
         const QString text = settings::toText(e);
         for (const auto& [oid, secret] : kSecretObjects)
@@ -143,12 +154,15 @@ TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
             }
         }
         // Only reads; several variables to a GET, so never more GETs than the main window's
-        // capability requests and the pages' own reads of their scalar lists (one each).
+        // capability requests and the pages' own reads of their scalar lists (one each); tables
+        // in bulk over SNMPv2c.
         int gets = 0;
+        int bulks = 0;
         qsizetype mostInOneGet = 0;
         for (const QJsonObject& pdu : sim->requests()) {
-            EXPECT_TRUE(pdu["op"] == "get" || pdu["op"] == "getnext")
+            EXPECT_TRUE(pdu["op"] == "get" || pdu["op"] == "getbulk")
                 << pdu["op"].toString().toStdString();
+            bulks += pdu["op"] == "getbulk";
             if (pdu["op"] == "get") {
                 ++gets;
                 mostInOneGet = std::max(mostInOneGet, pdu["varbinds"].toArray().size());
@@ -160,6 +174,51 @@ TEST_F(SettingsExport, EveryProfileExportsItsPagesWithoutWritingAnything) {
                 pagesOwnGets += table.kind == SVT_SV || table.kind == MVT_SV;
         EXPECT_LE(gets, pagesOwnGets);
         EXPECT_GE(mostInOneGet, 10);
+        EXPECT_GT(bulks, 0);
+    }
+}
+
+TEST_F(SettingsExport, CommandsAreKnownObjectsAndListsAreWrittenAsTheirPagesShowThem) {
+    // Every command named is an object some page has (a misspelt OID would leave it exported).
+    for (const char* oid : tables::page_tables::kCommandOids) {
+        bool found = false;
+        for (const auto& reads : tables::page_tables::kPages)
+            for (const auto& table : reads.tables)
+                for (const QvSNMPVarDef& def : table.vars)
+                    found = found || (def.oid && qstrcmp(def.oid, oid) == 0);
+        EXPECT_TRUE(found) << oid;
+    }
+    EXPECT_TRUE(commandNames().contains("sysRestart"));
+    EXPECT_TRUE(commandNames().contains("adRefresh"));
+
+    // The client list, once the device has built it: its band, authentication and power saving
+    // as the page's labels. Stations: "000F3D0A0C01 2 0 80 0", "-", "0011223344AA 1 4 45 1",
+    // "0011223344BB 3 6 60 0".
+    startDevice("recent");
+    const kwtest::ToolResult trigger = kwtest::runSnmpTool(
+        "snmpset", sim->toolArgs(kwtest::SimDevice::v2c(kwtest::SimDevice::kWriteCommunity), 5)
+                       << QString(qv::kDevMib) + ".4.5.1.1.1.1"
+                       << "i"
+                       << "1");
+    ASSERT_EQ(trigger.exitCode, 0) << trigger.err.toStdString();
+    const Export e = exportOf();
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"Band[1]", "G"},
+        {"Band[3]", "B"},
+        {"Band[4]", "G"}, // 3: an 802.11g client reported as such
+        {"Authentication[1]", "Open System"},
+        {"Authentication[3]", "Auto"},
+        {"Power Saving Mode[1]", "Off"},
+        {"Power Saving Mode[3]", "On"},
+        {"Signal[3]", "45"},
+    };
+    for (const auto& c : cases) {
+        const Line* l = line(e, "Status \\ Client Info", c.name);
+        ASSERT_TRUE(l) << c.name;
+        EXPECT_EQ(l->value, c.value) << c.name;
     }
 }
 
@@ -289,8 +348,12 @@ TEST_F(SettingsExport, DiffOfTwoProfilesListsWhatTheirFilesSetDifferently) {
         for (const QString& l : r.out.split('\n', Qt::SkipEmptyParts)) {
             if (l.startsWith('['))
                 continue;
-            ASSERT_TRUE(l.startsWith('-') || l.startsWith('+')) << l.toStdString();
-            listed << l.mid(1).section(" = ", 0, 0).section('[', 0, 0);
+            // A side not answered is a comment naming the variable, never a value line.
+            const bool unanswered = l.startsWith("# -") || l.startsWith("# +");
+            ASSERT_TRUE(l.startsWith('-') || l.startsWith('+') || unanswered) << l.toStdString();
+            listed << (unanswered ? l.mid(3).section(" not answered (", 0, 0)
+                                  : l.mid(1).section(" = ", 0, 0))
+                          .section('[', 0, 0);
         }
         EXPECT_EQ(listed, expected) << r.out.toStdString();
         // Compared the other way round: the same settings, the signs swapped.

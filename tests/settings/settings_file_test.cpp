@@ -91,9 +91,10 @@ TEST(SettingsCompare, DifferencesByPageWithoutVolatileLinesUnlessAsked) {
     b.sections[0].lines[2] = {"System Location", "hall", {}}; // answered now
     b.sections[0].lines.push_back({"System Contact", "ops", {}}); // only the second has it
     const auto differences = compare(a, b, false);
+    // A side not answered is a comment: no value line is made of a failure.
     EXPECT_EQ(differencesText(differences),
               "[Home \\ Information]\n"
-              "-System Location = (not answered: (SNMP) Variable does not exist!)\n"
+              "# -System Location not answered ((SNMP) Variable does not exist!)\n"
               "+System Location = hall\n"
               "+System Contact = ops\n"
               "[Home \\ LAN]\n"
@@ -104,6 +105,19 @@ TEST(SettingsCompare, DifferencesByPageWithoutVolatileLinesUnlessAsked) {
     EXPECT_EQ(all[0].differences.size(), 3u);
     EXPECT_EQ(all[1].differences.size(), 2u);
     EXPECT_TRUE(compare(a, sample(), false).empty());
+
+    // Unanswered on both sides, for whatever reason, is no difference of settings; unanswered on
+    // one side is, and stays a comment, on either side.
+    Export c = sample();
+    c.sections[0].lines[2].failure = "No response";
+    EXPECT_TRUE(compare(a, c, false).empty());
+    const QString reversed = differencesText(compare(b, a, false));
+    EXPECT_TRUE(reversed.contains(
+        "-System Location = hall\n# +System Location not answered ((SNMP) Variable does not "
+        "exist!)\n"))
+        << reversed.toStdString();
+    for (const QString& line : reversed.split(u'\n'))
+        EXPECT_FALSE(line.contains("not answered") && !line.startsWith("# ")) << line.toStdString();
 }
 
 TEST(SettingsCompare, VolatileLinesAreThoseThatChangeOnTheirOwn) {

@@ -3,6 +3,7 @@
 // the host's registry stand-in and device file name the device's port and SNMP version.
 #include "tests/support/sim_fixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -44,6 +45,15 @@ inline SettingsResult runSettings(const QStringList& args, const QString& regist
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// The profiles the simulator ships, by name.
+inline QStringList shippedProfiles() {
+    QStringList names;
+    for (const QString& f :
+         QDir(kwtest::sourceDir() + "/device/profiles").entryList({"*.profile"}, QDir::Files))
+        names << f.chopped(QString(".profile").size());
+    return names;
 }
 
 // The switches that reach a simulated device over SNMPv2c (its port comes from the device file).

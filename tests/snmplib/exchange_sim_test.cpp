@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <unistd.h>
+#include <vector>
 
 #include "snmplib/exchange.h"
 #include "snmplib/messages.h"
@@ -268,6 +270,71 @@ TEST_F(SimExchange, ContextNameGoesOnSnmpV3Pdus) {
     const auto gets = sim->requests(QStringLiteral("get"));
     ASSERT_FALSE(gets.isEmpty());
     EXPECT_EQ(gets.back()[QStringLiteral("context")].toString(), QStringLiteral("kwctx"));
+}
+
+TEST_F(SimExchange, GetBulkRepeatsTheBindingsAfterTheNonRepeaters) {
+    for (const int version : {1, 3}) {
+        SCOPED_TRACE(version);
+        sim->clearJournal();
+        const ExchangeResult r = qv::exchange(
+            target(version), PduKind::GetBulk,
+            {VarBind::null(QStringLiteral("1.3.6.1.2.1.1.1")), VarBind::null(devMib + ".1.1.1.3")},
+            {1, 3});
+        ASSERT_EQ(r.result, 0);
+        // sysDescr once, then three repetitions of the channel column's next instances.
+        ASSERT_EQ(r.varbinds.size(), 4);
+        EXPECT_EQ(r.varbinds[0].oid, sysDescr0);
+        EXPECT_EQ(r.varbinds[1].oid, channel1);
+        const auto bulks = served(QStringLiteral("getbulk"));
+        ASSERT_EQ(bulks.size(), 1);
+    }
+    // SNMPv1 has no GETBULK: refused before anything is sent.
+    sim->clearJournal();
+    const ExchangeResult v1 = qv::exchange(target(0), PduKind::GetBulk, {VarBind::null(sysDescr0)});
+    EXPECT_EQ(qv::MapResult(v1.result).code, -416);
+    EXPECT_TRUE(sim->requests().isEmpty());
+}
+
+TEST_F(SimExchange, ExchangesOnSocketsBeyondTheSelectLimitAndReleasedSessions) {
+    // Descriptors past FD_SETSIZE, as a program with many devices open has them: the session
+    // opened now gets one, and both kinds of exchange still see their answers.
+    std::vector<int> taken;
+    for (int i = 0; i < 1100; ++i) {
+        const int fd = ::dup(0);
+        if (fd < 0)
+            break;
+        taken.push_back(fd);
+    }
+    struct Close {
+        std::vector<int>& fds;
+        ~Close() {
+            for (int fd : fds)
+                ::close(fd);
+        }
+    } close{taken};
+    if (taken.empty() || taken.back() < 1100)
+        GTEST_SKIP() << "the process may not open that many descriptors";
+    qv::Target t = target(1);
+    t.timeout = 150; // a session of its own, opened now
+    const int before = qv::openSessions();
+    const ExchangeResult sync = qv::exchange(t, PduKind::Get, {VarBind::null(sysDescr0)});
+    ASSERT_EQ(sync.result, 0);
+    EXPECT_EQ(qv::openSessions(), before + 1);
+    bool answered = false;
+    ExchangeResult async;
+    ASSERT_TRUE(
+        qv::sendAsync(t, PduKind::Get, {VarBind::null(sysDescr0)}, [&](const ExchangeResult& r) {
+            async = r;
+            answered = true;
+        }).sent());
+    ASSERT_TRUE(kwtest::SimDevice::waitUntil([&] { return answered; }, 5000));
+    EXPECT_EQ(async.result, 0);
+    // Released: closed at once when idle; a later exchange opens it again.
+    qv::releaseTarget(t);
+    EXPECT_EQ(qv::openSessions(), before);
+    EXPECT_EQ(qv::exchange(t, PduKind::Get, {VarBind::null(sysDescr0)}).result, 0);
+    qv::releaseTarget(t);
+    EXPECT_EQ(qv::openSessions(), before);
 }
 
 } // namespace

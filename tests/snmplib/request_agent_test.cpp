@@ -9,12 +9,20 @@
 #include "tests/snmplib/raised_code.h"
 #include "tests/support/qt_printers.h"
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
 #include <QProcess>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -363,6 +371,136 @@ TEST_F(AgentRequest, RequestDestroyedByItsOwnHandler) {
     ASSERT_TRUE(waitUntil([&] { return called; }));
     EXPECT_EQ(r, nullptr);
     EXPECT_LT(clock.elapsed(), 1000); // the answer in hand is not waited for
+}
+
+// A device that knows no GETBULK: it answers one with genErr, and every other request with
+// noSuchName at the bindings it was asked (the end of any walk, as an SNMPv1 agent ends one). It
+// serves on a thread of its own, so synchronous exchanges see its answers too, and records the
+// PDU tags it received.
+class NoBulkPeer {
+public:
+    NoBulkPeer() : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+            port_ = ntohs(a.sin_port);
+        timeval slice{0, 50000};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~NoBulkPeer() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    NoBulkPeer(const NoBulkPeer&) = delete;
+    NoBulkPeer& operator=(const NoBulkPeer&) = delete;
+
+    quint16 port() const { return port_; }
+    std::vector<int> tags() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return tags_;
+    }
+
+private:
+    // Past a tag and its length: into the contents (skip false) or past them.
+    static bool next(const unsigned char* b, size_t n, size_t& at, bool skip) {
+        if (at + 2 > n)
+            return false;
+        ++at;
+        size_t length = b[at++];
+        if (length & 0x80) {
+            size_t octets = length & 0x7f;
+            if (octets > 4 || at + octets > n)
+                return false;
+            for (length = 0; octets > 0; --octets)
+                length = length << 8 | b[at++];
+        }
+        if (at + length > n)
+            return false;
+        if (skip)
+            at += length;
+        return true;
+    }
+    void serve() {
+        std::vector<unsigned char> b(65536);
+        while (!stop_) {
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t got = ::recvfrom(fd_, b.data(), b.size(), 0,
+                                           reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (got <= 0)
+                continue;
+            const size_t n = size_t(got);
+            size_t at = 0;
+            // Message, version, community; the PDU; its request ID; then two one-octet integers:
+            // error status and index (non-repeaters and max-repetitions of a GETBULK).
+            if (!next(b.data(), n, at, false) || !next(b.data(), n, at, true) ||
+                !next(b.data(), n, at, true))
+                continue;
+            const size_t pdu = at;
+            const unsigned char tag = b[pdu];
+            if (!next(b.data(), n, at, false) || !next(b.data(), n, at, true) || at + 6 > n ||
+                b[at] != 0x02 || b[at + 1] != 1 || b[at + 3] != 0x02 || b[at + 4] != 1)
+                continue;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                tags_.push_back(tag);
+            }
+            b[pdu] = 0xA2;                   // Response
+            b[at + 2] = tag == 0xA5 ? 5 : 2; // genErr, noSuchName
+            b[at + 5] = 1;
+            ::sendto(fd_, b.data(), n, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+        }
+    }
+
+    int fd_;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<int> tags_;
+    std::thread thread_;
+};
+
+TEST(BulkRefused, ADeviceWithoutGetBulkIsAskedRowByRowFromThenOn) {
+    constexpr int kGetNext = 0xA1, kGetBulk = 0xA5;
+    for (const bool asynchronous : {false, true}) {
+        SCOPED_TRACE(asynchronous ? "asynchronous" : "synchronous");
+        NoBulkPeer peer;
+        ASSERT_NE(peer.port(), 0);
+        QvSNMPRequest r(testagent::loopbackTarget(peer.port(), 1));
+        r.vars = QvSNMPVarList(kSystem, MVT_FMV, 0);
+        r.bulkRows = 5;
+        const auto walk = [&] {
+            QvSNMPError final;
+            if (asynchronous) {
+                bool done = false;
+                r.GetStepAsync(
+                    [&](const QvSNMPError& e, QvSNMPVarList&) {
+                        final = e;
+                        done = true;
+                    },
+                    true);
+                EXPECT_TRUE(waitUntil([&] { return done; }));
+            } else {
+                bool ok = true;
+                EXPECT_FALSE(r.GetStep(ok, true));
+                EXPECT_TRUE(ok);
+            }
+            return final;
+        };
+        // The GETBULK refused, the same step asked by GET-NEXT: the walk ends without a failure.
+        const QvSNMPError first = walk();
+        EXPECT_EQ(first.code, 0) << first.text.toStdString();
+        EXPECT_TRUE(r.bulkRefused());
+        EXPECT_EQ(peer.tags(), (std::vector<int>{kGetBulk, kGetNext}));
+        // The next walk asks by GET-NEXT alone.
+        walk();
+        EXPECT_EQ(peer.tags(), (std::vector<int>{kGetBulk, kGetNext, kGetNext}));
+    }
 }
 
 } // namespace

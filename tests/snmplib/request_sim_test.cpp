@@ -171,6 +171,74 @@ TEST_F(SimRequest, WalkOfNRowsCostsNPlusOneExchanges) {
     }
 }
 
+TEST_F(SimRequest, BulkWalkReadsTheSameRowsManyToAnExchangeOverV2cAndV3) {
+    struct Case {
+        const char* what;
+        std::span<const QvSNMPVarDef> table;
+        int bulkRows;
+        QStringList rows;
+        qsizetype bulks; // SNMPv2c and v3; SNMPv1 walks row by row
+    };
+    const Case cases[] = {
+        // Rows 1-2, then 3 and the first binding past the column.
+        {"two a time", kTable, 2, {"1 one 10.0.0.1", "2 two 10.0.0.2", "3 three 10.0.0.3"}, 2},
+        {"all at once", kTable, 10, {"1 one 10.0.0.1", "2 two 10.0.0.2", "3 three 10.0.0.3"}, 1},
+        // Past the end of the MIB: the answer's end-of-view bindings end the walk.
+        {"last table", kLastTable, 2, {"5 fifth", "6 sixth"}, 2},
+        {"last table at once", kLastTable, 5, {"5 fifth", "6 sixth"}, 1},
+    };
+    const auto rowText = [](const QvSNMPVarList& vars) {
+        QStringList values;
+        for (int i = 0; i < vars.count(); ++i)
+            values.append(vars.item(i).value);
+        return values.join(u' ');
+    };
+    for (const Case& c : cases)
+        for (const Credentials& v : kVersions)
+            for (const bool asynchronous : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + " " + v.what + (asynchronous ? " async" : ""));
+                sim->clearJournal();
+                auto r = request(v.version, c.table, MVT_FMV, 1);
+                r->bulkRows = c.bulkRows;
+                QStringList rows;
+                QvSNMPError final;
+                if (asynchronous) {
+                    bool done = false;
+                    QvSNMPRequest::AnswerHandler step = [&](const QvSNMPError& e,
+                                                            QvSNMPVarList& vars) {
+                        if (e.last) {
+                            final = e;
+                            done = true;
+                            return;
+                        }
+                        rows.append(rowText(vars));
+                        r->GetStepAsync(step, false);
+                    };
+                    r->GetStepAsync(step, true);
+                    ASSERT_TRUE(SimDevice::waitUntil([&] { return done; }, 10000));
+                } else {
+                    bool ok = true;
+                    for (bool more = r->GetStep(ok, true); more; more = r->GetStep(ok, false)) {
+                        rows.append(rowText(r->vars));
+                        ASSERT_LT(rows.size(), 10);
+                    }
+                    EXPECT_TRUE(ok);
+                }
+                EXPECT_EQ(final.code, 0);
+                EXPECT_EQ(rows, c.rows);
+                EXPECT_FALSE(r->bulkRefused());
+                const qsizetype bulks = sim->requests(QStringLiteral("getbulk")).size();
+                const qsizetype nexts = sim->requests(QStringLiteral("getnext")).size();
+                if (v.version == 0) {
+                    EXPECT_EQ(bulks, 0);
+                    EXPECT_EQ(nexts, c.rows.size() + 1);
+                } else {
+                    EXPECT_EQ(bulks, c.bulks);
+                    EXPECT_EQ(nexts, 0);
+                }
+            }
+}
+
 TEST_F(SimRequest, WalkPastTheEndOfTheMibEndsWithoutAFailure) {
     for (const Credentials& c : kVersions) {
         SCOPED_TRACE(c.what);
