@@ -14,7 +14,7 @@
 //   }
 //
 //   void TFM_LanCfg::BT_LanCfgOkClick() {                // run guarded by handle()
-//       if (!qv::isHostAddress(ui->ED_IpAddr->text()))   // checks in their fixed order:
+//       if (!rules::isHostAddress(ui->ED_IpAddr->text())) // checks in their fixed order:
 //           return void(pages::refuseAndClear(msg::kBadIp, msg::kWarning, ui->ED_IpAddr));
 //       if (pages::writeInOrder({{lan_}, {port_, portShown}}))  // stops at a failure
 //           pages::waitForRestartUnlessSaved(this);      // without save-and-activate

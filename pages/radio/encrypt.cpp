@@ -1,18 +1,18 @@
 #include "pages/radio/encrypt.h"
 
 #include "app/module_texts.h"
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/encrypt.h"
 
 namespace te = tables::encrypt;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 constexpr int kSecurityTimeout = 5000;
@@ -119,7 +119,7 @@ void TFM_Encrypt::keySizeFromValidKey() {
         return;
     const int hexType = 0;
     for (int size = 0; size < ui->CB_KeySizeA->count(); ++size)
-        if (hexKeys_[valid]->text().size() == pages::wepKeyLength(hexType, size))
+        if (hexKeys_[valid]->text().size() == rules::wepKeyLength(hexType, size))
             ui->CB_KeySizeA->setCurrentIndex(size);
 }
 
@@ -128,8 +128,8 @@ void TFM_Encrypt::keySizeFromValidKey() {
 void TFM_Encrypt::keyMask() {
     const bool hex = ui->CB_KeyTypeA->currentText() == kHex;
     const int size = ui->CB_KeySizeA->currentIndex();
-    const int hexLength = pages::wepKeyLength(0, size);
-    const int asciiLength = pages::wepKeyLength(1, size);
+    const int hexLength = rules::wepKeyLength(0, size);
+    const int asciiLength = rules::wepKeyLength(1, size);
     for (int k = 0; k < te::kKeys; ++k) {
         hexKeys_[k]->setVisible(hex);
         asciiKeys_[k]->setVisible(!hex);
@@ -184,13 +184,13 @@ bool TFM_Encrypt::securityServerFits() {
     const bool dnsShown = !ui->Ed_DNSIP->isHidden();
     const QString dns = ui->Ed_DNSIP->text();
     if (dnsShown && dns != msg::kFreeAddress) {
-        if (!qv::isHostAddress(dns))
+        if (!rules::isHostAddress(dns))
             return pages::refuseAndClear(QStringLiteral("Please input valid IP Address"),
                                          msg::kWaring, ui->Ed_DNSIP);
         if (dns.size() < 7)
             return pages::refuse(QStringLiteral("Please input valid IP."), msg::kError);
     }
-    if (!qv::isHostAddress(ui->Ed_RadiusSrv2->text()))
+    if (!rules::isHostAddress(ui->Ed_RadiusSrv2->text()))
         return pages::refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
                              ui->Ed_RadiusSrv2);
     if (ui->Ed_RadiusPort->text().isEmpty())
@@ -216,13 +216,13 @@ bool TFM_Encrypt::keysFit() {
     const bool hex = ui->CB_KeyTypeA->currentText() == kHex;
     const auto& typed = hex ? hexKeys_ : asciiKeys_;
     for (int k = 0; k < te::kKeys; ++k)
-        if (typed[k]->text().size() != pages::wepKeyLength(type, size))
-            return pages::refuse(pages::wepKeyLengthMessage(k, type, size), msg::kWarning);
+        if (typed[k]->text().size() != rules::wepKeyLength(type, size))
+            return pages::refuse(rules::wepKeyLengthMessage(k, type, size), msg::kWarning);
     if (!hex) {
         for (int k = 0; k < te::kKeys; ++k) {
-            if (pages::isMaskedKey(asciiKeys_[k]->text()))
+            if (rules::isMaskedKey(asciiKeys_[k]->text()))
                 continue;
-            const std::optional<QString> digits = pages::asciiToHex(asciiKeys_[k]->text());
+            const std::optional<QString> digits = rules::asciiToHex(asciiKeys_[k]->text());
             if (!digits) {
                 // A character beyond one byte has no two-digit code.
                 platform::message(QString(), msg::kHexDigits);
@@ -234,9 +234,9 @@ bool TFM_Encrypt::keysFit() {
     }
     for (int k = 0; k < te::kKeys; ++k) {
         const QString key = hexKeys_[k]->text();
-        if (pages::isMaskedKey(key))
+        if (rules::isMaskedKey(key))
             continue;
-        if (!pages::isHexText(key)) {
+        if (!rules::isHexText(key)) {
             platform::message(QString(), msg::kHexDigits);
             hexKeys_[k]->clear();
             return false;

@@ -1,16 +1,16 @@
 #include "pages/radio/lan.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/address_probe.h"
-#include "pages/common/messages.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/messages.h"
 #include "tables/lan.h"
 
 using namespace tables::lan;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 constexpr int kAddressLength = 15;
@@ -139,18 +139,18 @@ bool TFM_LanCfg::writeLanAndPortType() {
 
 void TFM_LanCfg::applyStatic() {
     const QString address = ui->ED_IpAddr->text();
-    if (!qv::isHostAddress(address))
+    if (!rules::isHostAddress(address))
         return void(pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, ui->ED_IpAddr));
-    if (!qv::isSubnetMask(ui->ED_SubMask->text()))
+    if (!rules::isSubnetMask(ui->ED_SubMask->text()))
         return void(pages::refuseAndClear(QStringLiteral("Please input valid Subnet Mask."),
                                           msg::kWarning, ui->ED_SubMask));
-    if (!qv::isHostAddress(ui->ED_DefGw->text()))
+    if (!rules::isHostAddress(ui->ED_DefGw->text()))
         return void(pages::refuseAndClear(msg::kInvalidGateway, msg::kWarning, ui->ED_DefGw));
     // The pool is read in the background when the page opens: an Apply before its answer must
     // not pass the pool check on empty fields.
     if (pool_)
         pages::waitForAnswer(*pool_);
-    if (pages::inPool(address, ui->Ed_IPAF->text(), ui->Ed_PoolRan->text()))
+    if (rules::inPool(address, ui->Ed_IPAF->text(), ui->Ed_PoolRan->text()))
         return refuseAndReread(
             QStringLiteral("Reject: The IP conflicts with Dynamic DHCP Server IP"));
     const bool changed = address != storedAddress_;

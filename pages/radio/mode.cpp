@@ -4,12 +4,12 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
+#include "rules/messages.h"
 #include "tables/mode.h"
 
 namespace tm_ = tables::mode;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 enum ModePosition { kAccessPoint = 0, kPtpBridge = 1, kPtmpBridge = 2 };

@@ -3,9 +3,9 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/performance.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace tp = tables::performance;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 // Rates in the order of the lists and of the device's table rows: the four CCK rates of 802.11b

@@ -1,10 +1,10 @@
 #include "pages/service/admin.h"
 
-#include "pages/common/messages.h"
+#include "rules/messages.h"
 #include "tables/admin.h"
 
 using namespace tables::admin;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 TFM_Admin::TFM_Admin(QWidget* owner) : FormPage(owner) {
     handle(ui->OK, &QPushButton::clicked, &TFM_Admin::OKClick);

@@ -1,27 +1,27 @@
 #include "pages/service/dhcp.h"
 
 #include "app/wait_dialog.h"
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/service/static_ip.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/mac_text.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/session.h"
 #include "tables/dhcp.h"
 
 using namespace tables::dhcp;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 
 const QString kListing = QStringLiteral("Listing data ... ");
 const QString kEnable = QStringLiteral("Enable");
-const QString kRangeMessage = pages::msg::numberBetween(1, 255);
-const QString kLeaseMessage = pages::msg::numberBetween(60, 31536000);
+const QString kRangeMessage = rules::msg::numberBetween(1, 255);
+const QString kLeaseMessage = rules::msg::numberBetween(60, 31536000);
 
 // Columns as wide as the addresses and MACs they show, not only their captions.
 void fitColumns(QTreeWidget* list) {
@@ -136,7 +136,7 @@ void TFM_DHCP::FormCreate() {
                                       QStatusBar* bar) {
             auto* request = addRequest<New_req2Edit>(
                 table, {.kind = MVT_FMV, .keyCount = 1, .status = bar, .asynchronous = true});
-            request->skipText = pages::kFreeMac;
+            request->skipText = rules::kFreeMac;
             request->watchedIndex = kLeaseMac;
             request->AttachListView(list, false);
             request->OnAfterGet = [list] { fitColumns(list); };
@@ -326,11 +326,11 @@ bool TFM_DHCP::dynamicChecksPass() {
         return refuse(kRangeMessage, msg::kWarning, ui->Ed_PoolRan);
     const QString start = ui->Ed_IPAF->text();
     const QString range = ui->Ed_PoolRan->text();
-    if (pages::inPool(ui->Ed_ext->text(), start, range))
+    if (rules::inPool(ui->Ed_ext->text(), start, range))
         return refuse(QStringLiteral("Reject: The DHCP dynamic IP pool will cover system IP."),
                       msg::kWarning);
     for (int i = 0; i < ui->User_ListView->topLevelItemCount(); ++i)
-        if (pages::inPool(ui->User_ListView->topLevelItem(i)->text(kSlotIp), start, range))
+        if (rules::inPool(ui->User_ListView->topLevelItem(i)->text(kSlotIp), start, range))
             return refuse(QStringLiteral("Reject: The DHCP dynamic IP pool will cover Static IP."),
                           msg::kWarning);
     const qint64 n = rangeValue(range);
@@ -344,17 +344,18 @@ bool TFM_DHCP::dynamicChecksPass() {
     for (QLineEdit* e : {ui->Ed_SubMask, ui->Ed_Gateway, ui->Ed_Wins, ui->Ed_DNS})
         if (e->text().isEmpty())
             e->setText(msg::kFreeAddress);
-    if (!qv::isHostAddress(ui->Ed_IPAF->text()))
+    if (!rules::isHostAddress(ui->Ed_IPAF->text()))
         return pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, ui->Ed_IPAF);
-    if (!qv::isHostAddress(ui->Ed_Gateway->text()) || ui->Ed_Gateway->text() == msg::kFreeAddress)
+    if (!rules::isHostAddress(ui->Ed_Gateway->text()) ||
+        ui->Ed_Gateway->text() == msg::kFreeAddress)
         return pages::refuseAndClear(msg::kInvalidGateway, msg::kWaring, ui->Ed_Gateway);
-    if (!qv::isHostAddress(ui->Ed_Wins->text()) && ui->Ed_Wins->text() != msg::kFreeAddress)
+    if (!rules::isHostAddress(ui->Ed_Wins->text()) && ui->Ed_Wins->text() != msg::kFreeAddress)
         return pages::refuseAndClear(QStringLiteral("Please input valid Wins."), msg::kWaring,
                                      ui->Ed_Wins);
-    if (!qv::isHostAddress(ui->Ed_DNS->text()) && ui->Ed_DNS->text() != msg::kFreeAddress)
+    if (!rules::isHostAddress(ui->Ed_DNS->text()) && ui->Ed_DNS->text() != msg::kFreeAddress)
         return pages::refuseAndClear(QStringLiteral("Please input valid DNS."), msg::kWaring,
                                      ui->Ed_DNS);
-    if (!qv::isSubnetMask(ui->Ed_SubMask->text()) || ui->Ed_SubMask->text() == msg::kFreeAddress)
+    if (!rules::isSubnetMask(ui->Ed_SubMask->text()) || ui->Ed_SubMask->text() == msg::kFreeAddress)
         return pages::refuseAndClear(QStringLiteral("Please input valid SubMask."), msg::kWaring,
                                      ui->Ed_SubMask);
     if (ui->Ed_IPAF->text().trimmed() == qv::sessionDevice().address) {

@@ -1,13 +1,13 @@
 #include "pages/service/log_settings.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/messages.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
 #include "tables/log_settings.h"
 
 using namespace tables::log_settings;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kEnable = QStringLiteral("Enable");
@@ -95,7 +95,7 @@ bool TFM_LogSet::checksPass() {
     if (server->text().isEmpty()) {
         ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kDisable));
         server->setText(msg::kFreeAddress);
-    } else if (qv::isHostAddress(server->text())) {
+    } else if (rules::isHostAddress(server->text())) {
         ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kEnable));
     } else {
         return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, server);
@@ -107,7 +107,7 @@ bool TFM_LogSet::checksPass() {
         setSmtpColumns(QvAccess::invalid);
         return true;
     }
-    if (!qv::isHostAddress(ui->EDT_Server->text()))
+    if (!rules::isHostAddress(ui->EDT_Server->text()))
         return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, ui->EDT_Server);
     if (ui->EDT_Sender->text().isEmpty())
         return pages::refuseAndClear(QStringLiteral("You must input SMTP Sender!"), msg::kWarning,

@@ -3,14 +3,16 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/request2edits.h"
-#include "pages/common/messages.h"
 #include "pages/common/page.h"
+#include "rules/messages.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 
 namespace pages::login {
 namespace {
+
+namespace msg = rules::msg;
 constexpr int kUserLength = 64;
 constexpr int kPasswordLength = 12;
 

@@ -3,13 +3,13 @@
 #include "binding/choice.h"
 
 #include "pages/common/console.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/misc.h"
 
 using namespace tables::misc;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 TFM_Misc::TFM_Misc(QWidget* owner) : FormPage(owner) {
     handle(ui->Bt_Rfresh, &QPushButton::clicked, &TFM_Misc::Bt_RfreshClick);

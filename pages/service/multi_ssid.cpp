@@ -3,16 +3,16 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/operator_choice.h"
-#include "pages/common/messages.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/multi_ssid.h"
 
 #include <algorithm>
 #include <QSignalBlocker>
 
 using namespace tables::multi_ssid;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 
@@ -351,11 +351,11 @@ bool TFM_MultiSSIDForm::keyToSend(int g, std::optional<QString>& hex) {
             msg::kWarning, guest.key);
     }
     // A masked key is the device's own, unchanged: it is not sent back.
-    if (pages::isMaskedKey(key))
+    if (rules::isMaskedKey(key))
         return true;
     // Converted on a copy, so the field keeps what the operator typed.
-    const std::optional<QString> digits = ascii ? pages::asciiToHex(key) : std::optional(key);
-    if (!digits || !pages::isHexText(*digits))
+    const std::optional<QString> digits = ascii ? rules::asciiToHex(key) : std::optional(key);
+    if (!digits || !rules::isHexText(*digits))
         return pages::refuseAndClear(msg::kHexDigits, QString(), guest.key);
     hex = digits;
     return true;

@@ -1,14 +1,14 @@
 #include "pages/service/static_ip.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/address_probe.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/common/page.h"
 #include "pages/service/dhcp.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/mac_text.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 #include "tables/dhcp.h"
 
@@ -19,8 +19,8 @@
 
 namespace {
 
-namespace msg = pages::msg;
-using pages::kFreeMac;
+namespace msg = rules::msg;
+using rules::kFreeMac;
 
 bool refuseAndClear(const QString& text, QLineEdit* field) {
     return pages::refuseAndClear(text, msg::kWaring, field);
@@ -118,18 +118,18 @@ bool TFM_StaticIP::checksPass() {
             ip != msg::kFreeAddress)
             return refuse(QStringLiteral("Reject: The IP has already existed. "), msg::kWarning);
     const QString mask = ui->Ed_SubMask->text();
-    if (!mask.isEmpty() && (!qv::isSubnetMask(mask) || mask == msg::kFreeAddress))
+    if (!mask.isEmpty() && (!rules::isSubnetMask(mask) || mask == msg::kFreeAddress))
         return refuseAndClear(QStringLiteral("Please input valid SubMask."), ui->Ed_SubMask);
     const QString gateway = ui->Ed_Gatway->text();
-    if (!gateway.isEmpty() && (!qv::isHostAddress(gateway) || gateway == msg::kFreeAddress))
+    if (!gateway.isEmpty() && (!rules::isHostAddress(gateway) || gateway == msg::kFreeAddress))
         return refuseAndClear(QStringLiteral("Please input valid Gateway."), ui->Ed_Gatway);
     const QString wins = ui->Ed_Wins->text();
-    if (!wins.isEmpty() && wins != msg::kFreeAddress && !qv::isHostAddress(wins))
+    if (!wins.isEmpty() && wins != msg::kFreeAddress && !rules::isHostAddress(wins))
         return refuseAndClear(QStringLiteral("Please input valid Wins."), ui->Ed_Wins);
     const QString dns = ui->Ed_DNS->text();
-    if (!dns.isEmpty() && dns != msg::kFreeAddress && !qv::isHostAddress(dns))
+    if (!dns.isEmpty() && dns != msg::kFreeAddress && !rules::isHostAddress(dns))
         return refuseAndClear(QStringLiteral("Please input valid DNS."), ui->Ed_DNS);
-    if (!qv::isHostAddress(ip))
+    if (!rules::isHostAddress(ip))
         return refuseAndClear(QStringLiteral("Please input valid IP address"), ui->Ed_AsgIP);
     if ((addMode() || ip != ui->Ed_OldIP->text()) && pages::addressAnswers(ip))
         return refuse(QStringLiteral("Reject: The IP already has been used."), msg::kWarning,
@@ -137,7 +137,7 @@ bool TFM_StaticIP::checksPass() {
     const QString mac = ui->Ed_AsgMac->text();
     if (mac.size() < 12 || mac == kFreeMac)
         return refuse(QStringLiteral("Please input valid MAC."), msg::kWarning);
-    if (pages::inPool(ip, page_->ui->Ed_IPAF->text(), page_->ui->Ed_PoolRan->text()))
+    if (rules::inPool(ip, page_->ui->Ed_IPAF->text(), page_->ui->Ed_PoolRan->text()))
         return refuse(QStringLiteral("Reject: The IP has already existed in IP Dynamic pool."),
                       msg::kWarning);
     if (ip == page_->ui->Ed_ext->text())

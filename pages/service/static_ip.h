@@ -2,7 +2,7 @@
 // "Static Pool Settings": the dialog of the DHCP server page for adding or changing one static
 // (MAC-bound) lease. Its controls are bound to the columns of the page's static pool table, so
 // selecting a slot of the page's hidden slot list loads the slot into them.
-#include "pages/common/mac_text.h"
+#include "rules/mac_text.h"
 #include "ui_static_ip.h"
 
 #include <memory>
@@ -52,4 +52,4 @@ private:
     TFM_DHCP* page_;
 };
 
-using pages::macMatches;
+using rules::macMatches;

@@ -1,12 +1,12 @@
 #include "pages/service/system.h"
 
-#include "pages/common/messages.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "snmplib/error_codes.h"
 #include "tables/system.h"
 
 using namespace tables::system;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kTrue = QStringLiteral("True");
