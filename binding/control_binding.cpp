@@ -231,11 +231,9 @@ void QvControlBinding::CollectVars(int index) {
     }
 }
 
-QWidget* QvControlBinding::FirstUnchosen(const QString& selection) const {
-    const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
+QWidget* QvControlBinding::FirstUnchosen(const qv::VarSelection& selection) const {
     for (const QvBindingRecord& r : bindings) {
-        if (!vars_.settable(r.index) ||
-            (!picked.isEmpty() && !picked.contains(QString::number(r.index))))
+        if (!vars_.settable(r.index) || !selection.names(r.index))
             continue;
         if (qv::LacksChoice(r))
             return r.first();

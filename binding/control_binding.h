@@ -14,6 +14,7 @@
 // page's slots on a list view's selection run before the binding's when they were connected before
 // AttachListView (Qt calls slots in connection order).
 #include "binding/binding_record.h"
+#include "snmplib/var_selection.h"
 
 #include <memory>
 #include <QList>
@@ -78,8 +79,8 @@ public:
     // settable. A variable without bindings keeps its text.
     void CollectVars(int index = -1);
     // The first bound control that shows no choice (binding/choice.h) of a settable variable
-    // among `selection` (indices joined by ","; empty for every variable), else nullptr.
-    QWidget* FirstUnchosen(const QString& selection = {}) const;
+    // the selection names (every variable by default), else nullptr.
+    QWidget* FirstUnchosen(const qv::VarSelection& selection = {}) const;
     void EnableControls(bool enabled);
 
     void MakeColumns();

@@ -118,8 +118,8 @@ bool QvSNMPRequest2Controls::Refresh() {
     return mode == synchronous ? refreshSync() : refreshAsync();
 }
 
-bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QString& selection,
-                                   const QStringList* values) {
+bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect,
+                                   const qv::VarSelection& selection, const QStringList* values) {
     lastOperation = 1;
     refreshAfterSet = refreshAfter;
     BeforeSet();
@@ -128,10 +128,11 @@ bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
             throw QvNoChoice(unchosen); // an option nobody chose is never sent
         CollectControls();
     }
-    return mode == synchronous ? applySync(selection, values) : applyAsync(selection, values);
+    const QString sent = selection.text();
+    return mode == synchronous ? applySync(sent, values) : applyAsync(sent, values);
 }
 
-QWidget* QvSNMPRequest2Controls::UnchosenControl(const QString&) const {
+QWidget* QvSNMPRequest2Controls::UnchosenControl(const qv::VarSelection&) const {
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 // every path clears it again: success, failure, an exchange that could not be sent, an inactive
 // request and an exception.
 #include "snmplib/request.h"
+#include "snmplib/var_selection.h"
 
 #include <functional>
 #include <memory>
@@ -69,12 +70,12 @@ public:
     // Synchronous: true when every exchange succeeded. Asynchronous: true when the first
     // exchange was sent; the outcome arrives through OnGetComplete.
     bool Refresh();
-    // Collects the controls (collect) and writes the settable variables (selection: empty for
-    // all, else indices joined by ","; values: their texts in selection order). A control to be
+    // Collects the controls (collect) and writes the settable variables the selection names
+    // (all by default; values: the texts of the named ones, in the order named). A control to be
     // collected for a written variable that shows no choice raises QvNoChoice: nothing is sent. A
     // table list is refreshed afterwards when refreshAfter, whether or not the set succeeded.
     // Synchronous: true when the set succeeded; asynchronous: true when it was sent.
-    bool Apply(bool refreshAfter, bool collect, const QString& selection = {},
+    bool Apply(bool refreshAfter, bool collect, const qv::VarSelection& selection = {},
                const QStringList* values = nullptr);
 
     // The failure text as a status line ("Get: [ERROR] Request:[VARLIST]. Receive at [TIME].")
@@ -87,7 +88,7 @@ public:
     virtual void RowReceived() = 0;
     virtual void CollectControls() {}
     // The first control collected for a variable of `selection` that shows no choice.
-    virtual QWidget* UnchosenControl(const QString& selection) const;
+    virtual QWidget* UnchosenControl(const qv::VarSelection& selection) const;
     virtual void ReportGetError(const QvSNMPError& error);
     virtual void ReportSetError(const QvSNMPError& error);
     virtual void AfterGet() {}

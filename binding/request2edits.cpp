@@ -29,7 +29,7 @@ void QvSNMPRequest2Edits::CollectControls() {
     StepCollectControls();
 }
 
-QWidget* QvSNMPRequest2Edits::UnchosenControl(const QString& selection) const {
+QWidget* QvSNMPRequest2Edits::UnchosenControl(const qv::VarSelection& selection) const {
     return FirstUnchosen(selection);
 }
 

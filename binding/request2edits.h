@@ -35,7 +35,7 @@ public:
     void BeforeSet() override;
     void RowReceived() override;
     void CollectControls() override;
-    QWidget* UnchosenControl(const QString& selection) const override;
+    QWidget* UnchosenControl(const qv::VarSelection& selection) const override;
     void AfterGet() override;
     void AfterSet() override;
 

@@ -162,12 +162,12 @@ bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field)
 }
 
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options) {
-    return request.Apply(options.refreshAfter, options.collect);
+    return request.Apply(options.refreshAfter, options.collect, options.sends);
 }
 
 Write::Write(QvSNMPRequest2Controls* r, bool runIt, ApplyOptions options)
     : run([r, options] { return apply(*r, options); }), when(runIt),
-      request(options.collect ? r : nullptr) {}
+      request(options.collect ? r : nullptr), sends(options.sends) {}
 
 Write::Write(std::function<bool()> step, bool runIt) : run(std::move(step)), when(runIt) {}
 
@@ -175,7 +175,7 @@ bool writeInOrder(std::initializer_list<Write> writes) {
     // A choice missing anywhere stops the sequence before its first write.
     for (const Write& write : writes) {
         if (write.when && write.request)
-            if (QWidget* unchosen = write.request->UnchosenControl({}))
+            if (QWidget* unchosen = write.request->UnchosenControl(write.sends))
                 return refuseUnchosen(unchosen);
     }
     for (const Write& write : writes) {

@@ -30,6 +30,7 @@
 #include "binding/request2edits.h"
 #include "pages/common/choices.h"
 #include "pages/common/flags.h"
+#include "snmplib/var_selection.h"
 #include "snmplib/varlist.h"
 
 #include <functional>
@@ -161,11 +162,13 @@ bool refuse(const QString& text, const QString& title, QWidget* focus = nullptr)
 // The same for a field whose bad text is not kept: it is emptied first.
 bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field);
 
-// How a request's Apply runs: the controls collected into the variables first, and a table list
-// read again afterwards.
+// How a request's Apply runs: the controls collected into the variables first, a table list
+// read again afterwards, and which variables the SET sends (every settable one by default; a
+// page's rules name them, so no write changes what the list reads).
 struct ApplyOptions {
     bool collect = true;
     bool refreshAfter = true;
+    qv::VarSelection sends = {};
 };
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options = {});
 
@@ -177,6 +180,7 @@ struct Write {
     std::function<bool()> run;
     bool when = true;
     QvSNMPRequest2Controls* request = nullptr; // a request whose controls the write collects
+    qv::VarSelection sends;                    // the variables it sends of that request
 };
 // Runs the writes in order and stops at the first that fails (the later ones are not sent).
 // A collected control without a choice refuses the whole sequence before anything is sent.

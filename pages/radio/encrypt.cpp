@@ -195,8 +195,10 @@ bool TFM_Encrypt::securityServerFits() {
                              ui->Ed_RadiusSrv2);
     if (ui->Ed_RadiusPort->text().isEmpty())
         return pages::refuse(msg::numberBetween(1, 65535), msg::kError, ui->Ed_RadiusPort);
-    for (int i : {te::kDnsIp, te::kDnsName})
-        server_->vars.item(i).access = dnsShown ? QvAccess::readwrite : QvAccess::invalid;
+    // The DNS fields go only where the page shows them.
+    serverSends_ =
+        dnsShown ? qv::VarSelection::all()
+                 : qv::VarSelection::settableExcept(server_->vars, {te::kDnsIp, te::kDnsName});
     return true;
 }
 
@@ -241,34 +243,22 @@ bool TFM_Encrypt::keysFit() {
             hexKeys_[k]->clear();
             return false;
         }
-        security_->vars.item(te::kFirstKey + k).access = QvAccess::readwrite;
+        securitySends_.add(te::kFirstKey + k);
     }
     return true;
 }
 
 void TFM_Encrypt::Bt_ApplyClick() {
-    // Whatever this Apply leaves out or refuses, the next Refresh reads every item again.
-    struct ReadAllAgain {
-        TFM_Encrypt* page;
-        ~ReadAllAgain() { page->readAllAgain(); }
-    } readAgain{this};
+    // What this Apply writes is chosen anew; reads always take every item.
     const int authClass = authenticationClass();
     if (authClass == 4 && !securityServerFits())
         return;
-    for (int i = 0; i < security_->vars.count(); ++i)
-        security_->vars.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::invalid;
     // Only WPA has a group key: a WEP device may hold no interval at all.
     if (authClass >= 3 && !groupKeyIntervalFits())
         return;
     if (!pages::selectionsMade({ui->CB_SecAutha}))
         return;
 
-    auto include = [](QvSNMPRequest2Edits* request, std::initializer_list<int> items) {
-        for (int i : items)
-            request->vars.item(i).access = QvAccess::readwrite;
-    };
     switch (authClass) {
     case 3:
         if (ui->Ed_PassPha->text().size() < kPassPhraseMin ||
@@ -276,17 +266,17 @@ void TFM_Encrypt::Bt_ApplyClick() {
             return void(pages::refuse(
                 QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
                 msg::kError));
-        include(security_, {te::kAuthentication});
-        include(passPhrase_, {te::kPassPhrase, te::kCipher, te::kGroupKeyInterval});
+        securitySends_ = qv::VarSelection{te::kAuthentication};
+        passPhraseSends_ = qv::VarSelection{te::kPassPhrase, te::kCipher, te::kGroupKeyInterval};
         break;
     case 4:
-        include(security_, {te::kAuthentication});
-        include(passPhrase_, {te::kCipher, te::kGroupKeyInterval});
+        securitySends_ = qv::VarSelection{te::kAuthentication};
+        passPhraseSends_ = qv::VarSelection{te::kCipher, te::kGroupKeyInterval};
         break;
     default:
         if (!pages::selectionsMade({ui->CB_SecEncypa, ui->CB_SecValKeya}))
             return;
-        include(security_, {te::kAuthentication, te::kEncryption, te::kValidKey});
+        securitySends_ = qv::VarSelection{te::kAuthentication, te::kEncryption, te::kValidKey};
         if (ui->CB_SecEncypa->currentText() == kEnable && !keysFit())
             return;
         break;
@@ -309,22 +299,9 @@ void TFM_Encrypt::Bt_ApplyClick() {
 // The security list, then the pass phrase (WPA), then the security server (WPA-Enterprise),
 // each only after the one before succeeded, all waited for.
 bool TFM_Encrypt::writeSecurity(int authClass) {
-    for (int i = 0; i < server_->vars.count(); ++i)
-        if (authClass != 4)
-            server_->vars.item(i).access = QvAccess::invalid;
-    return pages::writeInOrder(
-        {{security_}, {passPhrase_, authClass >= 3}, {server_, authClass == 4}});
-}
-
-void TFM_Encrypt::readAllAgain() {
-    for (int i = 0; i < te::kKeys; ++i)
-        security_->vars.item(te::kFirstKey + i).access = QvAccess::readwrite;
-    for (int i : {te::kAuthentication, te::kEncryption, te::kValidKey})
-        security_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < server_->vars.count(); ++i)
-        server_->vars.item(i).access = QvAccess::readwrite;
+    return pages::writeInOrder({{security_, true, {.sends = securitySends_}},
+                                {passPhrase_, authClass >= 3, {.sends = passPhraseSends_}},
+                                {server_, authClass == 4, {.sends = serverSends_}}});
 }
 
 void TFM_Encrypt::Bt_RefClick() {

@@ -417,14 +417,13 @@ bool TFM_Performace::writeRates(const QStringList& states) {
     const int rows = std::min(ui->ListView1->topLevelItemCount(), kRates);
     if (rows == 0)
         return false;
-    const QString column = QString::number(tp::kRateStatusValue);
     for (int i = 0; i < rows; ++i) {
         QTreeWidgetItem* row = ui->ListView1->topLevelItem(i);
         ui->ListView1->setCurrentItem(row);
         rates_->SelectItem(ui->ListView1, row, true);
         row->setText(1, states[i]);
         rowWritten_ = {};
-        if (!rates_->Apply(false, true, column))
+        if (!rates_->Apply(false, true, qv::VarSelection{tp::kRateStatusValue}))
             return false;
         pages::waitForAnswer(*rates_);
         if (rowWritten_.code != 0)

@@ -322,14 +322,14 @@ void TFM_Admin2::rememberConsole() {
 }
 
 bool TFM_Admin2::writeConsole() {
-    return pages::writeInOrder({{telnet_}, {ssh_, sshRead_}});
+    return pages::writeInOrder({{telnet_, true, {.sends = telnetSends_}}, {ssh_, sshRead_}});
 }
 
 void TFM_Admin2::restoreConsole() {
     console::set(ui->CB_Telnet, device_.telnet);
     console::set(ui->CB_SHH, device_.ssh);
     console::set(ui->CB_Timeout, device_.timeout);
-    console::leaveOutUnchosen(*telnet_, tables::misc::kTimeout, ui->CB_Timeout);
+    telnetSends_ = console::leaveOutUnchosen(telnet_->vars, tables::misc::kTimeout, ui->CB_Timeout);
     writeConsole();
 }
 
@@ -393,12 +393,13 @@ void TFM_Admin2::OKClick() {
     for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2})
         if (managerFlag_ && e->text().isEmpty())
             e->setText(msg::kFreeAddress);
-    pages::login::prepareWrite(fields(), *login_, tables::admin::kPassword);
+    const qv::VarSelection loginSends =
+        pages::login::prepareWrite(fields(), login_->vars, tables::admin::kPassword);
 
     // The console: with a protocol chosen, both go off first and then the chosen one on.
     const bool none = ui->RB_None->isChecked();
-    telnet_->vars.item(tables::misc::kTimeout).access =
-        none ? QvAccess::invalid : QvAccess::readwrite;
+    telnetSends_ = none ? qv::VarSelection::settableExcept(telnet_->vars, {tables::misc::kTimeout})
+                        : qv::VarSelection::all();
     bool consoleTouched = false;
     if (!none) {
         console::disableBoth(ui->CB_Telnet, ui->CB_SHH);
@@ -413,7 +414,7 @@ void TFM_Admin2::OKClick() {
     }
     bool consoleDone = false;
     const bool ok = pages::writeInOrder({
-        {login_},
+        {login_, true, {.sends = loginSends}},
         {[this] { return writeAnswered(*limit_, limitWritten_); }},
         {managers_, managerFlag_},
         {[&] {

@@ -84,12 +84,6 @@ void TFM_LogSet::CB_SMTPStatusClick() {
         e->setEnabled(on);
 }
 
-void TFM_LogSet::setSmtpColumns(quint32 access) {
-    if (smtp_)
-        for (int i : {kSmtpServer, kSmtpSender, kSmtpRecipient})
-            smtp_->vars.item(i).access = access;
-}
-
 bool TFM_LogSet::checksPass() {
     QLineEdit* server = ui->LogServerEdit;
     if (server->text().isEmpty()) {
@@ -104,7 +98,7 @@ bool TFM_LogSet::checksPass() {
         return true;
     if (!ui->CB_SMTPStatus->isChecked()) {
         // Only the state is written: whatever the fields hold stays on the device.
-        setSmtpColumns(QvAccess::invalid);
+        smtpSends_ = qv::VarSelection{kSmtpStateVar};
         return true;
     }
     if (!rules::isHostAddress(ui->EDT_Server->text()))
@@ -115,7 +109,7 @@ bool TFM_LogSet::checksPass() {
     if (ui->EDT_Recipient->text().isEmpty())
         return pages::refuseAndClear(QStringLiteral("You must input SMTP Recipient!"),
                                      msg::kWarning, ui->EDT_Recipient);
-    setSmtpColumns(QvAccess::readwrite);
+    smtpSends_ = qv::VarSelection::all();
     return true;
 }
 
@@ -125,13 +119,12 @@ void TFM_LogSet::Bt_ApplyClick() {
         emptyFreeAddress(ui->LogServerEdit);
         return;
     }
-    if (pages::writeInOrder({{log_}, {smtp_, smtpSupported_}})) {
+    if (pages::writeInOrder({{log_}, {smtp_, smtpSupported_, {.sends = smtpSends_}}})) {
         pages::waitForRestartUnlessSaved(this);
         pages::showStatus(ui->StatusBar1, msg::kSetSuccess);
     } else {
         pages::showStatus(ui->StatusBar1, msg::kSetError);
     }
-    setSmtpColumns(QvAccess::readwrite);
     read();
 }
 

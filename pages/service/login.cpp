@@ -13,6 +13,7 @@ namespace pages::login {
 namespace {
 
 namespace msg = rules::msg;
+
 constexpr int kUserLength = 64;
 constexpr int kPasswordLength = 12;
 
@@ -59,10 +60,11 @@ bool checksPass(const Fields& fields, const QString& storedPassword,
     return true;
 }
 
-void prepareWrite(const Fields& fields, QvSNMPRequest2Edits& login, int passwordIndex) {
+qv::VarSelection prepareWrite(const Fields& fields, const QvSNMPVarList& login, int passwordIndex) {
     const bool keep = fields.newPassword->text().isEmpty();
     fields.password->setText(fields.newPassword->text());
-    login.vars.item(passwordIndex).access = keep ? QvAccess::invalid : QvAccess::readwrite;
+    return keep ? qv::VarSelection::settableExcept(login, {passwordIndex})
+                : qv::VarSelection::all();
 }
 
 } // namespace pages::login

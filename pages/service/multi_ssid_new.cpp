@@ -795,17 +795,11 @@ void TFM_MultiSSIDNewForm::warnKeySlots() {
 }
 
 void TFM_MultiSSIDNewForm::startRowSet(const std::vector<int>& columns, const QString* hexKey) {
-    std::vector<int> sorted = columns;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    QStringList selection;
-    for (int c : sorted)
-        selection << QString::number(c);
     // The selected row with the editor's values; an ASCII key goes as its hexadecimal digits.
     table_->CollectControls();
     if (hexKey)
         table_->vars.item(kKey).value = *hexKey;
-    if (!table_->Apply(true, false, selection.join(QLatin1Char(','))))
+    if (!table_->Apply(true, false, qv::VarSelection(columns)))
         return;
     groupVisibility();
     pages::showStatus(ui->StatusBar1, QStringLiteral("Save Multi-SSID...!"));
@@ -824,7 +818,7 @@ void TFM_MultiSSIDNewForm::DelButtonClick() {
     ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kDisable));
     pages::showStatus(ui->StatusBar1, QStringLiteral("Deleting..."));
     table_->CollectControls();
-    table_->Apply(true, false, QString::number(kIdvState));
+    table_->Apply(true, false, qv::VarSelection{kIdvState});
 }
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick() {
