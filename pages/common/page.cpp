@@ -161,6 +161,14 @@ bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field)
     return refuse(text, title, field);
 }
 
+bool refuse(const rules::Refusal& refusal, const QWidget* within) {
+    QWidget* field = refusal.field.isEmpty() ? nullptr : within->findChild<QWidget*>(refusal.field);
+    if (refusal.clear)
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->clear();
+    return refuse(refusal.text, refusal.caption, refusal.focus ? field : nullptr);
+}
+
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options) {
     return request.Apply(options.refreshAfter, options.collect, options.sends);
 }

@@ -30,6 +30,7 @@
 #include "binding/request2edits.h"
 #include "pages/common/choices.h"
 #include "pages/common/flags.h"
+#include "rules/refusal.h"
 #include "snmplib/var_selection.h"
 #include "snmplib/varlist.h"
 
@@ -161,6 +162,9 @@ void bind(QvSNMPRequest2Edits& request, std::initializer_list<Bind> bindings);
 bool refuse(const QString& text, const QString& title, QWidget* focus = nullptr);
 // The same for a field whose bad text is not kept: it is emptied first.
 bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field);
+// A page rule's refusal: its field is the control of that name under `within` (emptied first
+// when the refusal says so, then focused when it says so).
+bool refuse(const rules::Refusal& refusal, const QWidget* within);
 
 // How a request's Apply runs: the controls collected into the variables first, a table list
 // read again afterwards, and which variables the SET sends (every settable one by default; a
