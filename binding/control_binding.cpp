@@ -281,10 +281,13 @@ void QvControlBinding::StepRowReceived() {
     }
 }
 
-void QvControlBinding::StepCollectControls() {
+void QvControlBinding::StepCollectControls(const std::function<void(QvSNMPVarList&)>& chosen) {
     for (int i = 0; i < vars_.count(); ++i)
         vars_.item(i).value.clear();
-    LoadSelectedRow();
+    if (listView || !chosen)
+        LoadSelectedRow();
+    else
+        chosen(vars_);
     CollectVars(-1);
 }
 

@@ -16,6 +16,7 @@
 #include "binding/binding_record.h"
 #include "snmplib/var_selection.h"
 
+#include <functional>
 #include <memory>
 #include <QList>
 #include <QObject>
@@ -103,9 +104,10 @@ protected:
     // a row received goes into the list view (which grows visibly during a walk) or, without
     // one, into the controls;
     void StepRowReceived();
-    // before a set, every variable's text is emptied, the selected row (if any) loaded and the
-    // controls collected, so a variable no binding or column covers is sent empty;
-    void StepCollectControls();
+    // before a set, every variable's text is emptied, the row the write goes to loaded (the
+    // list view's selected row, else `chosen` when given) and the controls collected, so a
+    // variable no binding, column or row covers is sent empty;
+    void StepCollectControls(const std::function<void(QvSNMPVarList&)>& chosen = {});
     // after a get of a kind-2 list with a list view and enableOnSelect, the controls are
     // disabled until a row is selected.
     void StepAfterGet();

@@ -138,6 +138,8 @@ QWidget* QvSNMPRequest2Controls::UnchosenControl(const qv::VarSelection&) const 
 
 void QvSNMPRequest2Controls::acceptRow() {
     if (AcceptRow(rowFilter)) {
+        if (vars.isTable())
+            rows.add(vars);
         RowReceived();
         ++rowsReceived;
     }
@@ -155,6 +157,7 @@ bool QvSNMPRequest2Controls::refreshSync() {
         ExchangeEnds ends(*this);
         BeforeGet();
         rowsReceived = 0;
+        rows.clear();
         setExchanging(true);
         if (!vars.isTable()) {
             {
@@ -192,6 +195,7 @@ bool QvSNMPRequest2Controls::refreshAsync() {
     lastOperation = 0;
     BeforeGet();
     rowsReceived = 0;
+    rows.clear();
     setExchanging(true);
     bool sent = false;
     try {

@@ -19,6 +19,7 @@
 // every path clears it again: success, failure, an exchange that could not be sent, an inactive
 // request and an exception.
 #include "snmplib/request.h"
+#include "snmplib/table_rows.h"
 #include "snmplib/var_selection.h"
 
 #include <functional>
@@ -57,6 +58,9 @@ public:
     bool busy = false; // a get or set runs or is outstanding
     QPointer<QWidget> owner;
     int rowsReceived = 0; // rows accepted by the last get
+    // Table lists: the rows the last walk accepted, by variable index; emptied when a get starts.
+    // Whatever shows them (a list view) is a view: pages read rows and cells here.
+    qv::TableRows rows;
     // A memo (QPlainTextEdit), a status bar (QStatusBar) or one of its panels (QLabel).
     QPointer<QWidget> statusOutput;
     int lastOperation = 0; // 0 get, 1 set: selects the status template
