@@ -146,7 +146,10 @@ private:
     QvSNMPRequest2Edits* primarySecurity_ = nullptr;
     QvSNMPRequest2Edits* keyType_ = nullptr;
     QvSNMPRequest2Edits* multiState_ = nullptr;
+    // The SSID table as last read (newer multi-SSID devices): rows and cells by variable.
     QvSNMPRequest2Edits* ssidTable_ = nullptr;
+    int ssidRowCount() const;
+    QString ssidCell(int row, int var) const;
     QvSNMPRequest2Edits* guestState_ = nullptr;
     QvSNMPRequest2Edits* guestKeyIndex_ = nullptr;
     QvSNMPRequest2Edits* primaryRadius_ = nullptr;

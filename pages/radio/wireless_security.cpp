@@ -78,7 +78,6 @@ void TFM_Wirless::buildSecurityLists() {
         multiState_->Refresh();
         multiSsidAtLoad = ui->CB_MultEnable->currentIndex() > 0;
         ssidTable_ = addRequest(tw::kSsidTable, {.kind = MVT_UMV, .keyCount = 2});
-        ssidTable_->AttachListView(ui->LV_Multi2, true);
         ssidTable_->Refresh();
         validKeyItemsRule();
     } else if (newMulti_ == 0) {
@@ -370,14 +369,21 @@ void TFM_Wirless::CB_SecRadiusModeChange() {
 
 // Secondary SSIDs using WPA take the second and third key slots: the primary SSID keeps the first
 // and fourth.
+int TFM_Wirless::ssidRowCount() const {
+    return ssidTable_ ? ssidTable_->rows.count() : 0;
+}
+
+QString TFM_Wirless::ssidCell(int row, int var) const {
+    return ssidTable_ ? ssidTable_->rows.cell(row, var) : QString();
+}
+
 void TFM_Wirless::validKeyItemsRule() {
     bool wpaSecondary = false;
     if (ui->CB_MultEnable->currentText() == QLatin1String("Enable")) {
-        for (int r = 1; r < ui->LV_Multi2->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* row = ui->LV_Multi2->topLevelItem(r);
-            if (row->text(tw::kSsidColumnState) == QLatin1String("Enable") &&
-                row->text(tw::kSsidColumnEncryption) != QLatin1String("Disable") &&
-                !kWepTypes.contains(row->text(tw::kSsidColumnAuth)))
+        for (int r = 1; r < ssidRowCount(); ++r) {
+            if (ssidCell(r, tw::kSsidColumnState) == QLatin1String("Enable") &&
+                ssidCell(r, tw::kSsidColumnEncryption) != QLatin1String("Disable") &&
+                !kWepTypes.contains(ssidCell(r, tw::kSsidColumnAuth)))
                 wpaSecondary = true;
         }
     }
@@ -458,10 +464,9 @@ void TFM_Wirless::fillPskCipherItems(int slot) {
 bool TFM_Wirless::primarySsidUnique() {
     if (ui->CB_MultEnable->currentText() != QLatin1String("Enable"))
         return true;
-    for (int r = 1; r < ui->LV_Multi2->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem* row = ui->LV_Multi2->topLevelItem(r);
-        if (row->text(tw::kSsidColumnState).contains(QLatin1String("Enable")) &&
-            row->text(tw::kSsidColumnSsid) == ui->Ed_SSIDa->text())
+    for (int r = 1; r < ssidRowCount(); ++r) {
+        if (ssidCell(r, tw::kSsidColumnState).contains(QLatin1String("Enable")) &&
+            ssidCell(r, tw::kSsidColumnSsid) == ui->Ed_SSIDa->text())
             return pages::refuse(
                 QStringLiteral("The 11g Primary SSID's SSID is same as Multi-SSID %1").arg(r),
                 QStringLiteral("Warning"), ui->Ed_SSIDa);
@@ -638,8 +643,8 @@ bool TFM_Wirless::multiSsidConsistency() {
     bool groupKeyShared = false;
     bool wpaSlots = false;
     const int p = authPosition();
-    const int rows = ui->LV_Multi2->topLevelItemCount();
-    const auto col = [this](int r, int c) { return ui->LV_Multi2->topLevelItem(r)->text(c); };
+    const int rows = ssidRowCount();
+    const auto col = [this](int r, int c) { return ssidCell(r, c); };
     const QString enable = QStringLiteral("Enable");
 
     // 1. Secondary SSIDs on WPA-Enterprise lose their security when the primary leaves it.
