@@ -83,7 +83,8 @@ void TFM_Admin2::FormCreate() {
             pages::bind(
                 *ranges_,
                 {{kRangeId, ui->LA_Index}, {kRangeFrom, ui->Ed_From}, {kRangeTo, ui->Ed_To}});
-            ranges_->AttachListView(ui->ListView_IpRange, false);
+            // The row written shows in the hidden edits; a walk shows none.
+            ranges_->showEachRow = false;
             ranges_->OnSetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
                 rowWritten_ = e;
             };
@@ -216,26 +217,23 @@ void TFM_Admin2::tidyAddresses() {
     ui->Btn_Del->setEnabled(false);
 }
 
-QTreeWidgetItem* TFM_Admin2::findRow(const QString& from, const QString& to) const {
-    for (int i = 0; i < ui->ListView_IpRange->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->ListView_IpRange->topLevelItem(i);
-        if (row->text(kRangeFrom) == from && row->text(kRangeTo) == to)
-            return row;
-    }
-    return nullptr;
+int TFM_Admin2::findRow(const QString& from, const QString& to) const {
+    const qv::TableRows& rows = ranges_->rows;
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.cell(i, kRangeFrom) == from && rows.cell(i, kRangeTo) == to)
+            return i;
+    return -1;
 }
 
 void TFM_Admin2::relist() {
-    ui->ListView_IpRange->clear();
     ui->ListView_User->clear();
     display_->rowNumber = 1;
     ranges_->Refresh();
     display_->Refresh();
 }
 
-bool TFM_Admin2::writeRow(QTreeWidgetItem* row, const QString& from, const QString& to) {
-    ui->ListView_IpRange->setCurrentItem(row);
-    ranges_->SelectItem(ui->ListView_IpRange, row, true);
+bool TFM_Admin2::writeRow(int row, const QString& from, const QString& to) {
+    ranges_->ChooseRow(row);
     ui->Ed_From->setText(from);
     ui->Ed_To->setText(to);
     rowWritten_ = {};
@@ -268,14 +266,13 @@ void TFM_Admin2::Btn_AddClick() {
         return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
     // Every used row is compared, not only those before the first free one.
     pages::waitForAnswer(*ranges_);
-    QTreeWidgetItem* free = nullptr;
-    for (int i = 0; i < ui->ListView_IpRange->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->ListView_IpRange->topLevelItem(i);
-        const QString rowFrom = row->text(kRangeFrom);
-        const QString rowTo = row->text(kRangeTo);
+    int free = -1;
+    for (int i = 0; i < ranges_->rows.count(); ++i) {
+        const QString rowFrom = ranges_->rows.cell(i, kRangeFrom);
+        const QString rowTo = ranges_->rows.cell(i, kRangeTo);
         if (rowFrom == msg::kFreeAddress && rowTo == msg::kFreeAddress) {
-            if (!free)
-                free = row;
+            if (free < 0)
+                free = i;
             continue;
         }
         const quint32 low = rules::dottedNumber(rowFrom);
@@ -284,7 +281,7 @@ void TFM_Admin2::Btn_AddClick() {
         if (inside(newFrom) || inside(newTo))
             return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
     }
-    if (!free)
+    if (free < 0)
         return void(pages::refuse(QStringLiteral("There is no free row for another IP range."),
                                   msg::kWarning));
     if (!writeRow(free, from, to))
@@ -299,9 +296,8 @@ void TFM_Admin2::Btn_DelClick() {
     if (!ranges_ || selected.isEmpty())
         return;
     pages::waitForAnswer(*ranges_);
-    QTreeWidgetItem* row =
-        findRow(selected.first()->text(kRangeFrom), selected.first()->text(kRangeTo));
-    if (!row)
+    const int row = findRow(selected.first()->text(kRangeFrom), selected.first()->text(kRangeTo));
+    if (row < 0)
         return void(pages::refuse(
             QStringLiteral("The selected IP range is no longer on the device."), msg::kWarning));
     if (!writeRow(row, msg::kFreeAddress, msg::kFreeAddress))

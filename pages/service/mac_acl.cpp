@@ -44,7 +44,8 @@ void TFM_WMACACL::FormCreate() {
             {.kind = MVT_UMV, .keyCount = 1, .status = ui->StatusBar1, .asynchronous = true});
         pages::bind(*slots_,
                     {{kSlotIndex, ui->LA_Index}, {kSlotMac, ui->Ed_MACAddr, QStringLiteral("%h")}});
-        slots_->AttachListView(ui->LV_GetMAC, false);
+        // The slot written shows in the hidden edits; a walk shows none.
+        slots_->showEachRow = false;
         slots_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             onSlotsListed(e);
         };
@@ -71,7 +72,6 @@ void TFM_WMACACL::listSlots() {
     closePermission_ = false;
     setButtons(false);
     pages::showStatus(ui->StatusBar1, kRefresh);
-    ui->LV_GetMAC->clear();
     slots_->Refresh();
     ui->LV_UerMACAddress->clear();
     display_->rowNumber = 1;
@@ -108,13 +108,11 @@ void TFM_WMACACL::onSlotWritten(const QvSNMPError& result) {
     listSlots();
 }
 
-QTreeWidgetItem* TFM_WMACACL::findSlot(const QString& mac, const QTreeWidgetItem* except) const {
-    for (int i = 0; i < ui->LV_GetMAC->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->LV_GetMAC->topLevelItem(i);
-        if (row != except && rules::macMatches(row->text(kSlotMac), mac))
-            return row;
-    }
-    return nullptr;
+int TFM_WMACACL::findSlot(const QString& mac) const {
+    for (int i = 0; i < slots_->rows.count(); ++i)
+        if (rules::macMatches(slots_->rows.cell(i, kSlotMac), mac))
+            return i;
+    return -1;
 }
 
 bool TFM_WMACACL::addressChecksPass() {
@@ -128,7 +126,7 @@ bool TFM_WMACACL::addressChecksPass() {
     // The device stores six bytes: anything but hex digits cannot be one.
     if (!rules::isHexText(mac))
         return pages::refuse(msg::kHexDigits, msg::kWarning, ui->Ed_MacAdd);
-    if (findSlot(mac))
+    if (findSlot(mac) >= 0)
         return pages::refuse(QStringLiteral("Reject: The MAC already exists "), msg::kWarning);
     return true;
 }
@@ -152,14 +150,13 @@ void TFM_WMACACL::Bt_ApplyClick() {
     if (ui->CB_FilterCtrl->currentText() != kDisable && !ui->Ed_MacAdd->text().isEmpty()) {
         if (!addressChecksPass())
             return;
-        QTreeWidgetItem* free = findSlot(rules::kFreeMac);
+        const int free = findSlot(rules::kFreeMac);
         // A full list has no slot to overwrite.
-        if (!free)
+        if (free < 0)
             return void(
                 pages::refuse(QStringLiteral("The MAC address list is full."), msg::kWarning));
         const QString mac = ui->Ed_MacAdd->text();
-        ui->LV_GetMAC->setCurrentItem(free);
-        slots_->SelectItem(ui->LV_GetMAC, free, true);
+        slots_->ChooseRow(free);
         ui->Ed_MACAddr->setText(mac);
         writeSlot(false);
         return;
@@ -172,11 +169,10 @@ void TFM_WMACACL::Bt_DelClick() {
     const QList<QTreeWidgetItem*> selected = ui->LV_UerMACAddress->selectedItems();
     if (selected.isEmpty())
         return;
-    QTreeWidgetItem* slot = findSlot(selected.first()->text(kSlotMac));
-    if (!slot)
+    const int slot = findSlot(selected.first()->text(kSlotMac));
+    if (slot < 0)
         return;
-    ui->LV_GetMAC->setCurrentItem(slot);
-    slots_->SelectItem(ui->LV_GetMAC, slot, true);
+    slots_->ChooseRow(slot);
     ui->Ed_MACAddr->setText(rules::kFreeMac);
     writeSlot(true);
 }
