@@ -2,6 +2,7 @@
 
 #include "app/menu_items.h"
 #include "rules/capabilities.h"
+#include "rules/wep_keys.h"
 #include "snmplib/error_codes.h"
 #include "snmplib/request.h"
 #include "snmplib/syntax.h"
@@ -43,10 +44,6 @@ bool isNumeric(int syntax) {
     default:
         return false;
     }
-}
-
-bool masked(const QString& value) {
-    return !value.isEmpty() && value.count(u'*') == value.size();
 }
 
 // One scalar to read: its descriptor, the OID asked and what came back.
@@ -238,7 +235,9 @@ public:
     }
 
     static QString shown(const QString& name, int syntax, const QString& value) {
-        return isSecretName(name, syntax) || masked(value) ? QString::fromLatin1(kSecret) : value;
+        return isSecretName(name, syntax) || rules::isMaskedKey(value)
+                   ? QString::fromLatin1(kSecret)
+                   : value;
     }
 
 private:

@@ -153,7 +153,7 @@ inline constexpr QvSNMPVarDef kSsidTable[] = {
     {"devMib.2.9.2.1.12", "adMSSIDPassPhrase", displaystr, kRW},
     {"devMib.2.9.2.1.13", "adMSSIDKeyType", integer, kRW, kKeyType},
 };
-// Columns of the SSID table's list view.
+// Variables of the SSID table the wireless page compares (indices into kSsidTable).
 inline constexpr int kSsidColumnSsid = 2;
 inline constexpr int kSsidColumnState = 3;
 inline constexpr int kSsidColumnAuth = 4;

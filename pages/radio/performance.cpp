@@ -3,9 +3,9 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/performance.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace tp = tables::performance;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 // Rates in the order of the lists and of the device's table rows: the four CCK rates of 802.11b
@@ -167,7 +167,6 @@ void TFM_Performace::FormCreate() {
             rates_ = addRequest(
                 tp::kRateTable,
                 {.kind = MVT_UMV, .keyCount = 1, .status = ratePanel_, .asynchronous = true});
-            rates_->AttachListView(ui->ListView1, true);
             rates_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& answer) {
                 if (answer.last)
                     guard([this, answer] { rateTableRead(answer); });
@@ -398,9 +397,9 @@ void TFM_Performace::rateTableRead(const QvSNMPError& answer) {
     }
     // The rows the device has, at most one per list.
     QStringList rates = storedRates_;
-    const int rows = std::min(ui->ListView1->topLevelItemCount(), kRates);
+    const int rows = std::min(rates_->rows.count(), kRates);
     for (int i = 0; i < rows; ++i)
-        rates[i] = ui->ListView1->topLevelItem(i)->text(1);
+        rates[i] = rates_->rows.cell(i, tp::kRateStatusValue);
     storedRates_ = fixedRates(rates, true);
     bgModeRule();
     superGRule();
@@ -414,17 +413,15 @@ void TFM_Performace::rateTableRead(const QvSNMPError& answer) {
 
 // Each row of the rate table is written on its own, with the state of its list.
 bool TFM_Performace::writeRates(const QStringList& states) {
-    const int rows = std::min(ui->ListView1->topLevelItemCount(), kRates);
+    const int rows = std::min(rates_->rows.count(), kRates);
     if (rows == 0)
         return false;
-    const QString column = QString::number(tp::kRateStatusValue);
     for (int i = 0; i < rows; ++i) {
-        QTreeWidgetItem* row = ui->ListView1->topLevelItem(i);
-        ui->ListView1->setCurrentItem(row);
-        rates_->SelectItem(ui->ListView1, row, true);
-        row->setText(1, states[i]);
+        // The row as read (its index), with the state of its list.
+        rates_->ChooseRow(i);
+        const QStringList state{states[i]};
         rowWritten_ = {};
-        if (!rates_->Apply(false, true, column))
+        if (!rates_->Apply(false, true, qv::VarSelection{tp::kRateStatusValue}, &state))
             return false;
         pages::waitForAnswer(*rates_);
         if (rowWritten_.code != 0)

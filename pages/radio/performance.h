@@ -35,6 +35,8 @@ public:
     // The rate states as last read from the device's table (with the b/g mode's fixed values).
     const QStringList& storedRates() const { return storedRates_; }
     QLabel* ratePanel() const { return ratePanel_; }
+    // Rows of the rate table as last read.
+    int rateRows() const { return rates_ ? rates_->rows.count() : 0; }
 
 private:
     struct Optional {

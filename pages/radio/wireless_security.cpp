@@ -1,12 +1,12 @@
 // The security of the primary SSID on the wireless page: authentication, WEP keys, pass phrase,
 // RADIUS and accounting, and the secondary SSIDs kept consistent with it.
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/wep_keys.h"
 #include "pages/radio/wireless.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/wep_keys.h"
 #include "tables/wireless.h"
 
 #include <QComboBox>
@@ -35,7 +35,7 @@ bool isEnterprise(int p) {
 // A RADIUS or accounting server: a host address and a port, each refused with its own text.
 bool serverGiven(QLineEdit* server, QLineEdit* port, const QString& badServer,
                  const QString& badPort, const QString& title) {
-    if (!qv::isHostAddress(server->text()))
+    if (!rules::isHostAddress(server->text()))
         return pages::refuse(badServer, title, server);
     if (port->text().isEmpty())
         return pages::refuse(badPort, title, port);
@@ -78,7 +78,6 @@ void TFM_Wirless::buildSecurityLists() {
         multiState_->Refresh();
         multiSsidAtLoad = ui->CB_MultEnable->currentIndex() > 0;
         ssidTable_ = addRequest(tw::kSsidTable, {.kind = MVT_UMV, .keyCount = 2});
-        ssidTable_->AttachListView(ui->LV_Multi2, true);
         ssidTable_->Refresh();
         validKeyItemsRule();
     } else if (newMulti_ == 0) {
@@ -153,6 +152,11 @@ void TFM_Wirless::buildMultiSecurityLists() {
         return;
     multiEncryption_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
     multiAuthentication_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
+    // Never read, only written: each write names the secondary SSIDs it changes, so every item
+    // of these two lists is writable when named.
+    for (QvSNMPRequest2Edits* list : {multiEncryption_, multiAuthentication_})
+        for (int i = 0; i < list->vars.count(); ++i)
+            list->vars.item(i).access = QvAccess::readwrite;
     for (int i = 0; i < tw::kSecondarySsids; ++i) {
         multiEncryption_->BindComboBox(i, CB_MultEncyt[i]);
         multiAuthentication_->BindComboBox(tw::kSecondarySsids + i, CB_MultiAuth[i]);
@@ -168,19 +172,6 @@ void TFM_Wirless::rememberRadiusTexts() {
 }
 
 void TFM_Wirless::readSecurityAtRefresh() {
-    // Items an earlier Apply left out of its writes are read again.
-    for (int i : {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey, tw::kSecFirstKey + 1,
-                  tw::kSecFirstKey + 2, tw::kSecFirstKey + 3})
-        primarySecurity_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-        primaryRadius_->vars.item(i).access = QvAccess::readwrite;
-    if (accounting_) {
-        for (int i = 0; i < accounting_->vars.count(); ++i)
-            accounting_->vars.item(i).access = QvAccess::readwrite;
-    }
-
     primarySecurity_->Refresh();
     if (keyTypeSup_ == 1 && keyType_) {
         if (keyType_->Refresh())
@@ -259,7 +250,7 @@ void TFM_Wirless::keyFieldsRule() {
 
 void TFM_Wirless::keyLengths() {
     const int length =
-        pages::wepKeyLength(ui->Ed_KeyType->currentIndex(), ui->Ed_KeySize->currentIndex());
+        rules::wepKeyLength(ui->Ed_KeyType->currentIndex(), ui->Ed_KeySize->currentIndex());
     if (length == 0)
         return;
     for (QLineEdit* key : Ed_Keya)
@@ -280,8 +271,8 @@ void TFM_Wirless::asciiKeyDisplay() {
     if (keyTypeSup_ != 1 || ui->Ed_KeyType->currentText() != QLatin1String("ASCII"))
         return;
     for (QLineEdit* key : Ed_Keya) {
-        if (!pages::isMaskedKey(key->text()))
-            key->setText(pages::hexToAscii(key->text()));
+        if (!rules::isMaskedKey(key->text()))
+            key->setText(rules::hexToAscii(key->text()));
     }
 }
 
@@ -378,14 +369,21 @@ void TFM_Wirless::CB_SecRadiusModeChange() {
 
 // Secondary SSIDs using WPA take the second and third key slots: the primary SSID keeps the first
 // and fourth.
+int TFM_Wirless::ssidRowCount() const {
+    return ssidTable_ ? ssidTable_->rows.count() : 0;
+}
+
+QString TFM_Wirless::ssidCell(int row, int var) const {
+    return ssidTable_ ? ssidTable_->rows.cell(row, var) : QString();
+}
+
 void TFM_Wirless::validKeyItemsRule() {
     bool wpaSecondary = false;
     if (ui->CB_MultEnable->currentText() == QLatin1String("Enable")) {
-        for (int r = 1; r < ui->LV_Multi2->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* row = ui->LV_Multi2->topLevelItem(r);
-            if (row->text(tw::kSsidColumnState) == QLatin1String("Enable") &&
-                row->text(tw::kSsidColumnEncryption) != QLatin1String("Disable") &&
-                !kWepTypes.contains(row->text(tw::kSsidColumnAuth)))
+        for (int r = 1; r < ssidRowCount(); ++r) {
+            if (ssidCell(r, tw::kSsidColumnState) == QLatin1String("Enable") &&
+                ssidCell(r, tw::kSsidColumnEncryption) != QLatin1String("Disable") &&
+                !kWepTypes.contains(ssidCell(r, tw::kSsidColumnAuth)))
                 wpaSecondary = true;
         }
     }
@@ -466,10 +464,9 @@ void TFM_Wirless::fillPskCipherItems(int slot) {
 bool TFM_Wirless::primarySsidUnique() {
     if (ui->CB_MultEnable->currentText() != QLatin1String("Enable"))
         return true;
-    for (int r = 1; r < ui->LV_Multi2->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem* row = ui->LV_Multi2->topLevelItem(r);
-        if (row->text(tw::kSsidColumnState).contains(QLatin1String("Enable")) &&
-            row->text(tw::kSsidColumnSsid) == ui->Ed_SSIDa->text())
+    for (int r = 1; r < ssidRowCount(); ++r) {
+        if (ssidCell(r, tw::kSsidColumnState).contains(QLatin1String("Enable")) &&
+            ssidCell(r, tw::kSsidColumnSsid) == ui->Ed_SSIDa->text())
             return pages::refuse(
                 QStringLiteral("The 11g Primary SSID's SSID is same as Multi-SSID %1").arg(r),
                 QStringLiteral("Warning"), ui->Ed_SSIDa);
@@ -478,14 +475,12 @@ bool TFM_Wirless::primarySsidUnique() {
 }
 
 bool TFM_Wirless::securityCheck() {
-    QvSNMPVarList& sec = primarySecurity_->vars;
-    for (int i : {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey, tw::kSecFirstKey + 1,
-                  tw::kSecFirstKey + 2, tw::kSecFirstKey + 3})
-        sec.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-        primaryRadius_->vars.item(i).access = QvAccess::readonly;
+    // The items of the security kind chosen are added as its checks pass.
+    securitySends_ = qv::VarSelection::settableExcept(
+        primarySecurity_->vars, {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey,
+                                 tw::kSecFirstKey + 1, tw::kSecFirstKey + 2, tw::kSecFirstKey + 3});
+    passPhraseSends_ = qv::VarSelection(std::vector<int>{});
+    radiusSends_ = qv::VarSelection(std::vector<int>{});
 
     const int p = authPosition();
     const auto enable = [this] {
@@ -495,7 +490,7 @@ bool TFM_Wirless::securityCheck() {
     const QString error = QStringLiteral("Error");
     if (isPersonal(p)) {
         enable();
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (!groupKeyInRange(ui->GroupKeyPSKEdit->text())) {
             ui->GroupKeyPSKEdit->clear();
             return pages::refuse(groupKeyRange, error, ui->GroupKeyPSKEdit);
@@ -505,11 +500,10 @@ bool TFM_Wirless::securityCheck() {
             return pages::refuse(
                 QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."), error,
                 ui->PassPhrasePSKEdit);
-        for (int i = 0; i < passPhrase_->vars.count(); ++i)
-            passPhrase_->vars.item(i).access = QvAccess::readwrite;
+        passPhraseSends_ = qv::VarSelection::all();
     } else if (isEnterprise(p)) {
         enable();
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (!groupKeyInRange(ui->GroupKeyEdit->text())) {
             ui->GroupKeyEdit->clear();
             return pages::refuse(groupKeyRange, error, ui->GroupKeyEdit);
@@ -522,35 +516,32 @@ bool TFM_Wirless::securityCheck() {
             ui->CB_SecRadiusMode->currentText() == QLatin1String("Enable") &&
             !serverGiven(ui->Ed_SecRadiusServer, ui->Ed_SecRadiusport, badServer, portRange, error))
             return false;
-        for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-            primaryRadius_->vars.item(i).access = QvAccess::readwrite;
+        radiusSends_ = qv::VarSelection::all();
     } else if (isWep(p)) {
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (ui->Ed_SecEncypa->currentText() == QLatin1String("Enable")) {
-            sec.item(tw::kSecValidKey).access = QvAccess::readwrite;
+            securitySends_.add(tw::kSecValidKey);
             if (!keyCheck())
                 return false;
             const int named = keyEditIndex();
             QLineEdit* key = named >= 0 ? Ed_Keya[named] : nullptr;
             // A masked key is the device's own: it stays as it is and is not sent.
-            if (key && !pages::isMaskedKey(key->text())) {
-                if (!pages::isHexText(key->text())) {
+            if (key && !rules::isMaskedKey(key->text())) {
+                if (!rules::isHexText(key->text())) {
                     platform::message(QString(),
                                       QStringLiteral("Please input  Hexadecimal digits!"));
                     key->clear();
                     return false;
                 }
-                sec.item(tw::kSecFirstKey + named).access = QvAccess::readwrite;
+                securitySends_.add(tw::kSecFirstKey + named);
             }
         }
     }
 
+    accountingSends_ = qv::VarSelection::all();
     if (accountingShown && accounting_) {
-        QvSNMPVarList& acc = accounting_->vars;
         if (ui->CB_AcntEnable->currentText() != QLatin1String("Enable")) {
-            acc.item(0).access = QvAccess::readwrite;
-            acc.item(1).access = QvAccess::invalid;
-            acc.item(2).access = QvAccess::invalid;
+            accountingSends_ = qv::VarSelection{0};
         } else {
             const QString warning = QStringLiteral("Warning");
             const QString badServer = QStringLiteral("The Accountings server's IP is illegal");
@@ -562,8 +553,7 @@ bool TFM_Wirless::securityCheck() {
                 !serverGiven(ui->Ed_SecAccountServer, ui->Ed_SecAccountPort, badServer, badPort,
                              warning))
                 return false;
-            for (int i = 0; i < 3; ++i)
-                acc.item(i).access = QvAccess::readwrite;
+            accountingSends_ = qv::VarSelection{0, 1, 2};
         }
     }
     return true;
@@ -576,16 +566,16 @@ bool TFM_Wirless::keyCheck() {
     if (named < 0)
         return true;
     QLineEdit* key = Ed_Keya[named];
-    if (pages::isMaskedKey(key->text()))
+    if (rules::isMaskedKey(key->text()))
         return true;
     const int type = ui->Ed_KeyType->currentIndex();
     const int size = ui->Ed_KeySize->currentIndex();
-    const int length = pages::wepKeyLength(type, size);
+    const int length = rules::wepKeyLength(type, size);
     if (key->text().size() != length)
-        return pages::refuse(pages::wepKeyLengthMessage(named, type, size),
+        return pages::refuse(rules::wepKeyLengthMessage(named, type, size),
                              QStringLiteral("Warning"));
     if (type == 1) {
-        const std::optional<QString> hex = pages::asciiToHex(key->text());
+        const std::optional<QString> hex = rules::asciiToHex(key->text());
         if (!hex) {
             platform::message(QString(), QStringLiteral("Please input  Hexadecimal digits!"));
             key->clear();
@@ -653,16 +643,14 @@ bool TFM_Wirless::multiSsidConsistency() {
     bool groupKeyShared = false;
     bool wpaSlots = false;
     const int p = authPosition();
-    const int rows = ui->LV_Multi2->topLevelItemCount();
-    const auto col = [this](int r, int c) { return ui->LV_Multi2->topLevelItem(r)->text(c); };
+    const int rows = ssidRowCount();
+    const auto col = [this](int r, int c) { return ssidCell(r, c); };
     const QString enable = QStringLiteral("Enable");
 
     // 1. Secondary SSIDs on WPA-Enterprise lose their security when the primary leaves it.
     if (!isEnterprise(p)) {
-        for (int i = 0; i < multiEncryption_->vars.count(); ++i) {
-            multiEncryption_->vars.item(i).access = QvAccess::invalid;
-            multiAuthentication_->vars.item(i).access = QvAccess::invalid;
-        }
+        multiEncryptionSends_ = qv::VarSelection(std::vector<int>{});
+        multiAuthenticationSends_ = qv::VarSelection(std::vector<int>{});
         for (int r = 1; r < rows && r <= tw::kSecondarySsids; ++r) {
             const QString auth = col(r, tw::kSsidColumnAuth);
             if (col(r, tw::kSsidColumnState).contains(enable) &&
@@ -672,8 +660,8 @@ bool TFM_Wirless::multiSsidConsistency() {
                 enterpriseChanged = true;
                 newEncryption[r - 1] = 0;
                 newAuthentication[r - 1] = 0;
-                multiEncryption_->vars.item(r - 1).access = QvAccess::readwrite;
-                multiAuthentication_->vars.item(r + 6).access = QvAccess::readwrite;
+                multiEncryptionSends_.add(r - 1);
+                multiAuthenticationSends_.add(r + 6);
             }
         }
     }
@@ -725,7 +713,8 @@ bool TFM_Wirless::multiSsidConsistency() {
             CB_MultEncyt[i]->setCurrentIndex(newEncryption[i]);
             CB_MultiAuth[i]->setCurrentIndex(newAuthentication[i]);
         }
-        if (!multiEncryption_->Apply(true, true) || !multiAuthentication_->Apply(true, true))
+        if (!multiEncryption_->Apply(true, true, multiEncryptionSends_) ||
+            !multiAuthentication_->Apply(true, true, multiAuthenticationSends_))
             return false;
     }
     // 5.
@@ -751,8 +740,10 @@ bool TFM_Wirless::multiSsidConsistency() {
 bool TFM_Wirless::securityWrite() {
     const int p = authPosition();
     if (isPersonal(p))
-        return pages::writeInOrder({{primarySecurity_}, {passPhrase_}});
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
+                                    {passPhrase_, true, {.sends = passPhraseSends_}}});
     if (isEnterprise(p))
-        return pages::writeInOrder({{primarySecurity_}, {primaryRadius_}});
-    return primarySecurity_->Apply(true, true);
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
+                                    {primaryRadius_, true, {.sends = radiusSends_}}});
+    return primarySecurity_->Apply(true, true, securitySends_);
 }

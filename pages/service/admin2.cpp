@@ -1,21 +1,21 @@
 #include "pages/service/admin2.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/radio_group.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/console.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/messages.h"
 #include "tables/admin2.h"
 
 #include <initializer_list>
 #include <QTreeWidget>
 
 using namespace tables::admin2;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 namespace console = pages::console;
 
 namespace {
@@ -83,7 +83,8 @@ void TFM_Admin2::FormCreate() {
             pages::bind(
                 *ranges_,
                 {{kRangeId, ui->LA_Index}, {kRangeFrom, ui->Ed_From}, {kRangeTo, ui->Ed_To}});
-            ranges_->AttachListView(ui->ListView_IpRange, false);
+            // The row written shows in the hidden edits; a walk shows none.
+            ranges_->showEachRow = false;
             ranges_->OnSetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
                 rowWritten_ = e;
             };
@@ -216,26 +217,23 @@ void TFM_Admin2::tidyAddresses() {
     ui->Btn_Del->setEnabled(false);
 }
 
-QTreeWidgetItem* TFM_Admin2::findRow(const QString& from, const QString& to) const {
-    for (int i = 0; i < ui->ListView_IpRange->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->ListView_IpRange->topLevelItem(i);
-        if (row->text(kRangeFrom) == from && row->text(kRangeTo) == to)
-            return row;
-    }
-    return nullptr;
+int TFM_Admin2::findRow(const QString& from, const QString& to) const {
+    const qv::TableRows& rows = ranges_->rows;
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.cell(i, kRangeFrom) == from && rows.cell(i, kRangeTo) == to)
+            return i;
+    return -1;
 }
 
 void TFM_Admin2::relist() {
-    ui->ListView_IpRange->clear();
     ui->ListView_User->clear();
     display_->rowNumber = 1;
     ranges_->Refresh();
     display_->Refresh();
 }
 
-bool TFM_Admin2::writeRow(QTreeWidgetItem* row, const QString& from, const QString& to) {
-    ui->ListView_IpRange->setCurrentItem(row);
-    ranges_->SelectItem(ui->ListView_IpRange, row, true);
+bool TFM_Admin2::writeRow(int row, const QString& from, const QString& to) {
+    ranges_->ChooseRow(row);
     ui->Ed_From->setText(from);
     ui->Ed_To->setText(to);
     rowWritten_ = {};
@@ -258,33 +256,32 @@ void TFM_Admin2::Btn_AddClick() {
             pages::refuse(QStringLiteral("Maximum number of IP Range List is 4!!"), msg::kWaring));
     }
     for (QLineEdit* e : {ui->Ed_FromIP, ui->Ed_ToIP})
-        if (!qv::isHostAddress(e->text()))
+        if (!rules::isHostAddress(e->text()))
             return void(pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, e));
     const QString from = ui->Ed_FromIP->text();
     const QString to = ui->Ed_ToIP->text();
-    const quint32 newFrom = pages::dottedNumber(from);
-    const quint32 newTo = pages::dottedNumber(to);
+    const quint32 newFrom = rules::dottedNumber(from);
+    const quint32 newTo = rules::dottedNumber(to);
     if (newTo < newFrom)
         return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
     // Every used row is compared, not only those before the first free one.
     pages::waitForAnswer(*ranges_);
-    QTreeWidgetItem* free = nullptr;
-    for (int i = 0; i < ui->ListView_IpRange->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->ListView_IpRange->topLevelItem(i);
-        const QString rowFrom = row->text(kRangeFrom);
-        const QString rowTo = row->text(kRangeTo);
+    int free = -1;
+    for (int i = 0; i < ranges_->rows.count(); ++i) {
+        const QString rowFrom = ranges_->rows.cell(i, kRangeFrom);
+        const QString rowTo = ranges_->rows.cell(i, kRangeTo);
         if (rowFrom == msg::kFreeAddress && rowTo == msg::kFreeAddress) {
-            if (!free)
-                free = row;
+            if (free < 0)
+                free = i;
             continue;
         }
-        const quint32 low = pages::dottedNumber(rowFrom);
-        const quint32 high = pages::dottedNumber(rowTo);
+        const quint32 low = rules::dottedNumber(rowFrom);
+        const quint32 high = rules::dottedNumber(rowTo);
         const auto inside = [&](quint32 a) { return a >= low && a <= high; };
         if (inside(newFrom) || inside(newTo))
             return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
     }
-    if (!free)
+    if (free < 0)
         return void(pages::refuse(QStringLiteral("There is no free row for another IP range."),
                                   msg::kWarning));
     if (!writeRow(free, from, to))
@@ -299,9 +296,8 @@ void TFM_Admin2::Btn_DelClick() {
     if (!ranges_ || selected.isEmpty())
         return;
     pages::waitForAnswer(*ranges_);
-    QTreeWidgetItem* row =
-        findRow(selected.first()->text(kRangeFrom), selected.first()->text(kRangeTo));
-    if (!row)
+    const int row = findRow(selected.first()->text(kRangeFrom), selected.first()->text(kRangeTo));
+    if (row < 0)
         return void(pages::refuse(
             QStringLiteral("The selected IP range is no longer on the device."), msg::kWarning));
     if (!writeRow(row, msg::kFreeAddress, msg::kFreeAddress))
@@ -322,14 +318,14 @@ void TFM_Admin2::rememberConsole() {
 }
 
 bool TFM_Admin2::writeConsole() {
-    return pages::writeInOrder({{telnet_}, {ssh_, sshRead_}});
+    return pages::writeInOrder({{telnet_, true, {.sends = telnetSends_}}, {ssh_, sshRead_}});
 }
 
 void TFM_Admin2::restoreConsole() {
     console::set(ui->CB_Telnet, device_.telnet);
     console::set(ui->CB_SHH, device_.ssh);
     console::set(ui->CB_Timeout, device_.timeout);
-    console::leaveOutUnchosen(*telnet_, tables::misc::kTimeout, ui->CB_Timeout);
+    telnetSends_ = console::leaveOutUnchosen(telnet_->vars, tables::misc::kTimeout, ui->CB_Timeout);
     writeConsole();
 }
 
@@ -365,7 +361,7 @@ bool TFM_Admin2::checksPass() {
             return refuse(QStringLiteral("You at least must input one IP address!"), msg::kWarning,
                           ui->Ed_IP1);
         for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2}) {
-            if (!e->text().isEmpty() && !qv::isHostAddress(e->text())) {
+            if (!e->text().isEmpty() && !rules::isHostAddress(e->text())) {
                 tidyAddresses();
                 return refuse(QStringLiteral("Invalid IP address!"), msg::kWarning, e);
             }
@@ -393,12 +389,13 @@ void TFM_Admin2::OKClick() {
     for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2})
         if (managerFlag_ && e->text().isEmpty())
             e->setText(msg::kFreeAddress);
-    pages::login::prepareWrite(fields(), *login_, tables::admin::kPassword);
+    const qv::VarSelection loginSends =
+        pages::login::prepareWrite(fields(), login_->vars, tables::admin::kPassword);
 
     // The console: with a protocol chosen, both go off first and then the chosen one on.
     const bool none = ui->RB_None->isChecked();
-    telnet_->vars.item(tables::misc::kTimeout).access =
-        none ? QvAccess::invalid : QvAccess::readwrite;
+    telnetSends_ = none ? qv::VarSelection::settableExcept(telnet_->vars, {tables::misc::kTimeout})
+                        : qv::VarSelection::all();
     bool consoleTouched = false;
     if (!none) {
         console::disableBoth(ui->CB_Telnet, ui->CB_SHH);
@@ -413,7 +410,7 @@ void TFM_Admin2::OKClick() {
     }
     bool consoleDone = false;
     const bool ok = pages::writeInOrder({
-        {login_},
+        {login_, true, {.sends = loginSends}},
         {[this] { return writeAnswered(*limit_, limitWritten_); }},
         {managers_, managerFlag_},
         {[&] {

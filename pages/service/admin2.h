@@ -4,8 +4,8 @@
 // manager addresses on firmware without ranges; the wireless LAN; a management VLAN), ping
 // control and traps.
 //
-// Address ranges are written at once through the selected row of the hidden row list
-// ListView_IpRange; the operator sees the used rows, numbered, in ListView_User. Apply asks for
+// Address ranges are written at once through the row chosen among the rows of the range
+// request's walk; the operator sees the used rows, numbered, in ListView_User. Apply asks for
 // the current password whatever it changes, writes the other settings in a fixed order and stops
 // at the first failure; a console left half-switched by a failure is written back as the device
 // had it, so the operator is not locked out.
@@ -16,7 +16,6 @@
 #include <QString>
 
 class New_req2Edit;
-class QTreeWidgetItem;
 
 class TFM_Admin2 : public pages::FormPage<Ui::TFM_Admin2> {
     Q_OBJECT
@@ -40,6 +39,8 @@ public:
     bool vidRead() const { return vidRead_; }
     bool sshRead() const { return sshRead_; }
     bool rangesSupported() const { return rangesSupported_; }
+    // Range rows as last listed, free ones included.
+    int rangeRows() const { return ranges_ ? ranges_->rows.count() : 0; }
     bool managerAddressFlag() const { return managerFlag_; }
     // Whether both range lists have been read (the last listing has ended).
     bool rangesListed() const;
@@ -60,10 +61,10 @@ private:
     // A drop-down without a selection is refused (never written).
     // An asynchronous write that counts only once the device has answered it.
     bool writeAnswered(QvSNMPRequest2Edits& request, const QvSNMPError& result);
-    // The row of ListView_IpRange with these ends, or null.
-    QTreeWidgetItem* findRow(const QString& from, const QString& to) const;
+    // The range row with these ends, or -1.
+    int findRow(const QString& from, const QString& to) const;
     // Writes the ends into `row` and waits for the answer; relists after a success.
-    bool writeRow(QTreeWidgetItem* row, const QString& from, const QString& to);
+    bool writeRow(int row, const QString& from, const QString& to);
     void relist();
 
     QvSNMPRequest2Edits* mssid_ = nullptr;
@@ -72,6 +73,8 @@ private:
     QvSNMPRequest2Edits* vid_ = nullptr;
     QvSNMPRequest2Edits* limit_ = nullptr;
     QvSNMPRequest2Edits* telnet_ = nullptr;
+    // What a console write sends of telnet_ (the time-out left out while it has no choice).
+    qv::VarSelection telnetSends_;
     QvSNMPRequest2Edits* ssh_ = nullptr;
     QvSNMPRequest2Edits* login_ = nullptr;
     QvSNMPRequest2Edits* managers_ = nullptr;

@@ -2,17 +2,17 @@
 
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
-#include "pages/common/wep_keys.h"
 #include "pages/transfer/command_step.h"
+#include "rules/mac_text.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/mac_acl.h"
 
 #include <utility>
 
 using namespace tables::mac_acl;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kDisable = QStringLiteral("Disable");
@@ -44,7 +44,8 @@ void TFM_WMACACL::FormCreate() {
             {.kind = MVT_UMV, .keyCount = 1, .status = ui->StatusBar1, .asynchronous = true});
         pages::bind(*slots_,
                     {{kSlotIndex, ui->LA_Index}, {kSlotMac, ui->Ed_MACAddr, QStringLiteral("%h")}});
-        slots_->AttachListView(ui->LV_GetMAC, false);
+        // The slot written shows in the hidden edits; a walk shows none.
+        slots_->showEachRow = false;
         slots_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             onSlotsListed(e);
         };
@@ -54,7 +55,7 @@ void TFM_WMACACL::FormCreate() {
         display_ = addRequest<New_req2Edit>(
             kMacTable,
             {.kind = MVT_UMV, .keyCount = 1, .status = ui->StatusBar1, .asynchronous = true});
-        display_->skipText = pages::kFreeMac;
+        display_->skipText = rules::kFreeMac;
         display_->watchedIndex = kSlotMac;
         display_->AttachListView(ui->LV_UerMACAddress, false);
         listSlots();
@@ -71,7 +72,6 @@ void TFM_WMACACL::listSlots() {
     closePermission_ = false;
     setButtons(false);
     pages::showStatus(ui->StatusBar1, kRefresh);
-    ui->LV_GetMAC->clear();
     slots_->Refresh();
     ui->LV_UerMACAddress->clear();
     display_->rowNumber = 1;
@@ -108,13 +108,11 @@ void TFM_WMACACL::onSlotWritten(const QvSNMPError& result) {
     listSlots();
 }
 
-QTreeWidgetItem* TFM_WMACACL::findSlot(const QString& mac, const QTreeWidgetItem* except) const {
-    for (int i = 0; i < ui->LV_GetMAC->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->LV_GetMAC->topLevelItem(i);
-        if (row != except && pages::macMatches(row->text(kSlotMac), mac))
-            return row;
-    }
-    return nullptr;
+int TFM_WMACACL::findSlot(const QString& mac) const {
+    for (int i = 0; i < slots_->rows.count(); ++i)
+        if (rules::macMatches(slots_->rows.cell(i, kSlotMac), mac))
+            return i;
+    return -1;
 }
 
 bool TFM_WMACACL::addressChecksPass() {
@@ -122,13 +120,13 @@ bool TFM_WMACACL::addressChecksPass() {
     if (mac.size() != kMacLength)
         return pages::refuse(QStringLiteral("The length is 12 in MAC Address."), msg::kError,
                              ui->Ed_MacAdd);
-    if (mac == pages::kFreeMac)
+    if (mac == rules::kFreeMac)
         return pages::refuse(QStringLiteral("Please input a valid MAC Address."), msg::kWarning,
                              ui->Ed_MacAdd);
     // The device stores six bytes: anything but hex digits cannot be one.
-    if (!pages::isHexText(mac))
+    if (!rules::isHexText(mac))
         return pages::refuse(msg::kHexDigits, msg::kWarning, ui->Ed_MacAdd);
-    if (findSlot(mac))
+    if (findSlot(mac) >= 0)
         return pages::refuse(QStringLiteral("Reject: The MAC already exists "), msg::kWarning);
     return true;
 }
@@ -152,14 +150,13 @@ void TFM_WMACACL::Bt_ApplyClick() {
     if (ui->CB_FilterCtrl->currentText() != kDisable && !ui->Ed_MacAdd->text().isEmpty()) {
         if (!addressChecksPass())
             return;
-        QTreeWidgetItem* free = findSlot(pages::kFreeMac);
+        const int free = findSlot(rules::kFreeMac);
         // A full list has no slot to overwrite.
-        if (!free)
+        if (free < 0)
             return void(
                 pages::refuse(QStringLiteral("The MAC address list is full."), msg::kWarning));
         const QString mac = ui->Ed_MacAdd->text();
-        ui->LV_GetMAC->setCurrentItem(free);
-        slots_->SelectItem(ui->LV_GetMAC, free, true);
+        slots_->ChooseRow(free);
         ui->Ed_MACAddr->setText(mac);
         writeSlot(false);
         return;
@@ -172,12 +169,11 @@ void TFM_WMACACL::Bt_DelClick() {
     const QList<QTreeWidgetItem*> selected = ui->LV_UerMACAddress->selectedItems();
     if (selected.isEmpty())
         return;
-    QTreeWidgetItem* slot = findSlot(selected.first()->text(kSlotMac));
-    if (!slot)
+    const int slot = findSlot(selected.first()->text(kSlotMac));
+    if (slot < 0)
         return;
-    ui->LV_GetMAC->setCurrentItem(slot);
-    slots_->SelectItem(ui->LV_GetMAC, slot, true);
-    ui->Ed_MACAddr->setText(pages::kFreeMac);
+    slots_->ChooseRow(slot);
+    ui->Ed_MACAddr->setText(rules::kFreeMac);
     writeSlot(true);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 // "Advanced \ Wireless MAC ACL": whether the radio accepts or rejects the stations of its MAC list
-// (or filters nothing), and the list. The list lives in a fixed number of slots; every write goes
-// through the selected row of the hidden slot list LV_GetMAC (a free slot for an added address,
-// the address's slot, written all zeros, for a delete). The operator sees the used slots,
+// (or filters nothing), and the list. The list lives in a fixed number of slots, the rows of the
+// slot request's walk; every write goes through the row chosen there (a free slot for an added
+// address, the address's slot, written all zeros, for a delete). The operator sees the used slots,
 // numbered, in LV_UerMACAddress. On a device without save-and-activate only a delete restarts
 // it; an addition ends with the list read again.
 #include "pages/common/page.h"
 #include "ui_mac_acl.h"
 
 class New_req2Edit;
-class QTreeWidgetItem;
 
 class TFM_WMACACL : public pages::FormPage<Ui::TFM_WMACACL> {
     Q_OBJECT
@@ -27,6 +26,8 @@ public:
 
     // Whether a walk or a slot write is under way (the page stays open, its buttons off).
     bool slotsBusy() const { return !closePermission_; }
+    // Slots as last listed, free ones included.
+    int slotRows() const { return slots_ ? slots_->rows.count() : 0; }
 
 private:
     void listSlots();
@@ -35,8 +36,8 @@ private:
     // Writes Ed_MACAddr into the selected slot (`deleting`: the all-zero address); the answer
     // arrives in onSlotWritten.
     void writeSlot(bool deleting);
-    // The first slot whose MAC matches `mac`, leaving out `except`.
-    QTreeWidgetItem* findSlot(const QString& mac, const QTreeWidgetItem* except = nullptr) const;
+    // The first slot whose MAC matches `mac`; -1 when none does.
+    int findSlot(const QString& mac) const;
     bool addressChecksPass();
     void setButtons(bool enabled);
 

@@ -1,12 +1,12 @@
 #include "pages/service/multi_ssid_new.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/list_view_rows.h"
-#include "pages/common/messages.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/multi_ssid_new.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 
 using namespace tables::multi_ssid_new;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 namespace flags = pages::flags;
 
 namespace {
@@ -64,7 +64,6 @@ constexpr std::array<int, 3> kHexLengths = {10, 26, 32};
 constexpr std::array<int, 3> kAsciiLengths = {5, 13, 16};
 
 constexpr int kSsidTableTimeout = 2000;
-constexpr int kUserCaptionDigit = 10; // "Multi-SSID3": the digit after the prefix
 
 void selectText(QComboBox* combo, const QString& text) {
     const int i = combo->findText(text);
@@ -199,10 +198,6 @@ void TFM_MultiSSIDNewForm::FormCreate() {
             table_->vars.item(kEthernetWithoutTag).access = QvAccess::invalid;
             table_->vars.item(kPriority).access = QvAccess::invalid;
         }
-        const std::vector<int> order = qv::ColumnOrder(table_->vars);
-        columnOrder_.assign(static_cast<size_t>(table_->vars.count()), -1);
-        for (size_t c = 0; c < order.size(); ++c)
-            columnOrder_[static_cast<size_t>(order[c])] = static_cast<int>(c);
 
         pages::bind(*table_, {{kIfIndex, ui->Lab_IfIdx},
                               {kSsidIndex, ui->Lab_Idx},
@@ -235,7 +230,8 @@ void TFM_MultiSSIDNewForm::FormCreate() {
         setAllVisible({ui->CB_DyVlan, ui->Label_VlanTag}, dyVlan_);
         setAllVisible({ui->CheckBox_EthernetTag, ui->Cb_Priority, ui->Label_Priority}, priority_);
 
-        table_->AttachListView(ui->MulSSIDListView, false);
+        // The editor shows the row chosen, not each row as it is read.
+        table_->showEachRow = false;
         table_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             if (e.code != 0)
                 return; // the status bar has the failure
@@ -273,29 +269,22 @@ void TFM_MultiSSIDNewForm::setEditLimits() {
 }
 
 QString TFM_MultiSSIDNewForm::cell(int row, int var) const {
-    const QTreeWidgetItem* item = ui->MulSSIDListView->topLevelItem(row);
-    if (!item || var < 0 || var >= static_cast<int>(columnOrder_.size()))
-        return {};
-    return item->text(columnOrder_[static_cast<size_t>(var)]);
+    return table_ ? table_->rows.cell(row, var) : QString();
 }
 
 int TFM_MultiSSIDNewForm::rowCount() const {
-    return ui->MulSSIDListView->topLevelItemCount();
+    return table_ ? table_->rows.count() : 0;
 }
 
 void TFM_MultiSSIDNewForm::selectRow(int row) {
-    QTreeWidgetItem* item = ui->MulSSIDListView->topLevelItem(row);
-    if (!item || !table_)
+    if (!table_ || row < 0 || row >= rowCount())
         return;
-    ui->MulSSIDListView->setCurrentItem(item);
-    // Also when the row was selected already: the editor shows the row as listed.
-    table_->SelectItem(ui->MulSSIDListView, item, true);
+    // Also when the row was chosen already: the editor shows the row as listed.
+    table_->ChooseRow(row);
 }
 
-int TFM_MultiSSIDNewForm::ssidOfCaption(const QString& caption) {
-    if (caption == kPrimary)
-        return 0;
-    return caption.mid(kUserCaptionDigit, 1).toInt();
+int TFM_MultiSSIDNewForm::rowOf(const QTreeWidgetItem* item) {
+    return item->data(0, Qt::UserRole).toInt();
 }
 
 void TFM_MultiSSIDNewForm::CB_IdxChange() {
@@ -334,8 +323,8 @@ void TFM_MultiSSIDNewForm::CB_IdxChange() {
     // A masked key stays masked, as many "*" as the key has characters.
     if (ui->CB_KeyType->currentText() == kAscii) {
         const QString key = ui->Ed_KeyValue->text();
-        ui->Ed_KeyValue->setText(pages::isMaskedKey(key) ? QString(key.size() / 2, QLatin1Char('*'))
-                                                         : pages::hexToAscii(key));
+        ui->Ed_KeyValue->setText(rules::isMaskedKey(key) ? QString(key.size() / 2, QLatin1Char('*'))
+                                                         : rules::hexToAscii(key));
     }
     if (priority_)
         CheckBox_PriorityClick();
@@ -538,8 +527,10 @@ void TFM_MultiSSIDNewForm::rebuildUserList() {
                 vlan = QStringLiteral("Dynamic");
             const QString index =
                 r == 0 ? kPrimary : QStringLiteral("Multi-SSID") + cell(r - 1, kSsidIndex);
-            new QTreeWidgetItem(ui->LV_MultiSSID_User, // owned by the list
-                                {index, cell(r, kSsid), encryption, vlan, QStringLiteral("11g")});
+            auto* item = new QTreeWidgetItem(
+                ui->LV_MultiSSID_User, // owned by the list
+                {index, cell(r, kSsid), encryption, vlan, QStringLiteral("11g")});
+            item->setData(0, Qt::UserRole, r); // the SSID's row of the table
         }
         for (int c = 0; c < ui->LV_MultiSSID_User->columnCount(); ++c)
             ui->LV_MultiSSID_User->resizeColumnToContents(c);
@@ -556,7 +547,7 @@ void TFM_MultiSSIDNewForm::LV_MultiSSID_UserClick() {
         return;
     }
     selectText(ui->Cb_Priority, ui->Ed_Priority->text());
-    const int ssid = ssidOfCaption(selected.first()->text(0));
+    const int ssid = rowOf(selected.first());
     ui->CB_Idx->setCurrentIndex(ssid);
     ui->DelButton->setEnabled(ssid != 0);
     CB_IdxChange();
@@ -610,7 +601,7 @@ bool TFM_MultiSSIDNewForm::saveChecks(bool primary) {
         if (isPersonal(s) && (phrase < 8 || phrase > 63))
             return refuse(QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
                           msg::kError, ui->Ed_PassPhrase);
-        if (isEnterprise(s) && !qv::isHostAddress(ui->Ed_RiduisServ->text()))
+        if (isEnterprise(s) && !rules::isHostAddress(ui->Ed_RiduisServ->text()))
             return refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
                           ui->Ed_RiduisServ);
         if (isEnterprise(s) && ui->Ed_RadiusPort->text().isEmpty())
@@ -647,14 +638,14 @@ bool TFM_MultiSSIDNewForm::wepKeyChecks(std::vector<int>& columns, QString& hexK
         return pages::refuse(text, msg::kWarning, ui->Ed_KeyValue);
     }
     // A masked key is the device's key, unchanged: only the key index goes.
-    if (pages::isMaskedKey(key)) {
+    if (rules::isMaskedKey(key)) {
         columns.push_back(kKeyIndex);
         return true;
     }
     // Converted on a copy: the field keeps what the operator typed, so a retry after a failed
     // write passes the same checks.
-    const std::optional<QString> hex = ascii ? pages::asciiToHex(key) : std::optional(key);
-    if (!hex || !pages::isHexText(*hex))
+    const std::optional<QString> hex = ascii ? rules::asciiToHex(key) : std::optional(key);
+    if (!hex || !rules::isHexText(*hex))
         return pages::refuseAndClear(msg::kHexDigits, QString(), ui->Ed_KeyValue);
     hexKey = *hex;
     columns.insert(columns.end(), {kKey, kKeyType, kKeyIndex});
@@ -748,7 +739,7 @@ void TFM_MultiSSIDNewForm::warnSharedWepKey() {
     const QString index = cell(ui->CB_Idx->currentIndex(), kSsidIndex);
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = ssidOfCaption(item->text(0));
+        const int row = rowOf(item);
         if (item->text(2) != kWep || cell(row, kSsidIndex) == index ||
             cell(row, kKeyIndex) != ui->CB_KeyIndex->currentText())
             continue;
@@ -767,8 +758,7 @@ void TFM_MultiSSIDNewForm::warnGroupKey() {
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
         const QString encryption = item->text(2);
-        if (cell(ssidOfCaption(item->text(0)), kSsidIndex) == index || encryption == kWep ||
-            encryption == kOff)
+        if (cell(rowOf(item), kSsidIndex) == index || encryption == kWep || encryption == kOff)
             continue;
         platform::message(msg::kWarning,
                           QStringLiteral("Group Key Update Interval is used by SSID!\nTo change "
@@ -781,7 +771,7 @@ void TFM_MultiSSIDNewForm::warnGroupKey() {
 void TFM_MultiSSIDNewForm::warnKeySlots() {
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = ssidOfCaption(item->text(0));
+        const int row = rowOf(item);
         const QString slot = cell(row, kKeyIndex);
         if (row == ui->CB_Idx->currentIndex() || item->text(2) != kWep ||
             slot == QLatin1String("First") || slot == QLatin1String("Fourth"))
@@ -795,17 +785,11 @@ void TFM_MultiSSIDNewForm::warnKeySlots() {
 }
 
 void TFM_MultiSSIDNewForm::startRowSet(const std::vector<int>& columns, const QString* hexKey) {
-    std::vector<int> sorted = columns;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    QStringList selection;
-    for (int c : sorted)
-        selection << QString::number(c);
     // The selected row with the editor's values; an ASCII key goes as its hexadecimal digits.
     table_->CollectControls();
     if (hexKey)
         table_->vars.item(kKey).value = *hexKey;
-    if (!table_->Apply(true, false, selection.join(QLatin1Char(','))))
+    if (!table_->Apply(true, false, qv::VarSelection(columns)))
         return;
     groupVisibility();
     pages::showStatus(ui->StatusBar1, QStringLiteral("Save Multi-SSID...!"));
@@ -818,13 +802,13 @@ void TFM_MultiSSIDNewForm::DelButtonClick() {
     if (selected.isEmpty() || selected.first()->text(0) == kPrimary)
         return;
     // The row the operator chose, whatever the editor shows now.
-    const int row = ssidOfCaption(selected.first()->text(0));
+    const int row = rowOf(selected.first());
     ui->CB_Idx->setCurrentIndex(row);
     selectRow(row);
     ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kDisable));
     pages::showStatus(ui->StatusBar1, QStringLiteral("Deleting..."));
     table_->CollectControls();
-    table_->Apply(true, false, QString::number(kIdvState));
+    table_->Apply(true, false, qv::VarSelection{kIdvState});
 }
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick() {

@@ -102,7 +102,7 @@ TEST_F(PerformancePage, OpensWithTheRadioSettingsAndTheRateTable) {
     EXPECT_EQ(page->ui->Label4->buddy(), page->ui->Ed_BeInta);
     // The rate table of a mixed b/g radio: the CCK rates are basic, the OFDM rates as stored.
     EXPECT_FALSE(page->ui->GroupBox2->isHidden());
-    EXPECT_EQ(page->ui->ListView1->topLevelItemCount(), kRates);
+    EXPECT_EQ(page->rateRows(), kRates);
     EXPECT_EQ(page->ratePanel()->text(), "Get OK!");
     EXPECT_EQ(rateTexts(),
               (QStringList{"Basic", "Basic", "Basic", "Basic", "Enable", "Enable", "Enable",
@@ -351,7 +351,7 @@ TEST_F(PerformancePage, AFailedRateTableReadKeepsRefreshAndApplyUsable) {
         ASSERT_TRUE(kwtest::SimDevice::waitUntil(
             [&] { return !page->ratePanel()->text().isEmpty(); }, 20000));
         EXPECT_NE(page->ratePanel()->text(), "Get OK!");
-        EXPECT_EQ(page->ui->ListView1->topLevelItemCount(), c.rowsRead);
+        EXPECT_EQ(page->rateRows(), c.rowsRead);
         EXPECT_TRUE(page->ui->Bt_Refresh_a->isEnabled());
         ASSERT_TRUE(page->ui->Bt_Apply_a->isEnabled());
         sim->clearJournal();
@@ -452,7 +452,7 @@ TEST_F(PerformancePage, ADeviceWithFewerRateRowsGetsOnlyThoseWritten) {
     open({"remove devMib.2.13.1.1.1.12", "remove devMib.2.13.1.2.1.12",
           "remove devMib.2.13.1.1.1.11", "remove devMib.2.13.1.2.1.11"});
     withoutRestart();
-    EXPECT_EQ(page->ui->ListView1->topLevelItemCount(), 10);
+    EXPECT_EQ(page->rateRows(), 10);
     page->ui->Bt_Apply_a->click();
     EXPECT_EQ(status(), "IEEE802.11g Setting Success!");
     EXPECT_EQ(sets().mid(1, 10), rowSets({2, 2, 2, 2, 1, 1, 1, 1, 1, 1}));

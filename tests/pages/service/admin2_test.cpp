@@ -74,7 +74,7 @@ TEST_F(Admin2Page, OpensWithTheDeviceSettingsAndNoPasswordShown) {
     EXPECT_FALSE(page->ui->GB_Ping->isHidden());
     EXPECT_EQ(page->ui->RG_TrapStatus->currentText(), "Enable");
     EXPECT_EQ(shownRanges(), (QStringList{"1:10.0.0.10-10.0.0.20", "2:10.0.0.50-10.0.0.60"}));
-    EXPECT_EQ(page->ui->ListView_IpRange->topLevelItemCount(), 4);
+    EXPECT_EQ(page->rangeRows(), 4);
     EXPECT_TRUE(page->ui->Btn_Add->isEnabled() == page->ui->CkBx_ManagerState->isChecked());
 }
 

@@ -50,7 +50,7 @@ TEST_F(MacAcl, ShowsTheUsedSlotsNumberedAndTheFilterOff) {
     EXPECT_EQ(page->ui->CB_FilterCtrl->currentText(), "Disable");
     EXPECT_FALSE(page->ui->Ed_MacAdd->isEnabled());
     EXPECT_EQ(shown(), (QStringList{"1 000F3D0000C1", "2 000F3D0000C3"}));
-    EXPECT_EQ(page->ui->LV_GetMAC->topLevelItemCount(), 8);
+    EXPECT_EQ(page->slotRows(), 8);
     EXPECT_EQ(page->ui->LV_UerMACAddress->headerItem()->text(1), "MAC Address");
     EXPECT_EQ(status(), "Get OK!");
     EXPECT_TRUE(page->ui->Bt_Apply->isEnabled());
