@@ -138,17 +138,17 @@ QWidget* QvSNMPRequest2Controls::UnchosenControl(const qv::VarSelection&) const 
     return nullptr;
 }
 
-QWidget* QvSNMPRequest2Controls::WrittenControl(const QString&) const {
+QWidget* QvSNMPRequest2Controls::WrittenControl(const qv::VarSelection&) const {
     return nullptr;
 }
 
-void QvSNMPRequest2Controls::CheckRead(const QString& selection, const QStringList* values) const {
+void QvSNMPRequest2Controls::CheckRead(const qv::VarSelection& selection,
+                                       const QStringList* values) const {
     // Values that come from the list (not given with the write) were never read: nothing is sent.
     if (!unread_ || vars.isTable() || values != nullptr)
         return;
-    const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < vars.count(); ++i)
-        if (vars.settable(i) && (picked.isEmpty() || picked.contains(QString::number(i))))
+        if (vars.settable(i) && selection.names(i))
             throw QvNotRead(WrittenControl(selection), vars.item(i).name);
 }
 

@@ -42,7 +42,7 @@ QWidget* QvSNMPRequest2Edits::UnchosenControl(const qv::VarSelection& selection)
     return FirstUnchosen(selection);
 }
 
-QWidget* QvSNMPRequest2Edits::WrittenControl(const QString& selection) const {
+QWidget* QvSNMPRequest2Edits::WrittenControl(const qv::VarSelection& selection) const {
     return FirstWritten(selection);
 }
 

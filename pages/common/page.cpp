@@ -3,10 +3,10 @@
 #include "app/main_window.h"
 #include "binding/choice.h"
 #include "pages/common/flags.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
 #include "platform/whole_text.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ bool Page::guard(const std::function<void()>& body) {
         return true;
     } catch (const QvNotRead& e) {
         // A write stopped before anything was sent: the device's values were never shown.
-        refuse(e.text(), msg::kWarning, e.control());
+        refuse(e.text(), rules::msg::kWarning, e.control());
         return false;
     } catch (const QvNoChoice& e) {
         // A write stopped before anything was sent: the operator chooses first.
