@@ -1,6 +1,7 @@
 #include "binding/choice.h"
 
 #include "binding/radio_group.h"
+#include "rules/messages.h"
 #include "snmplib/error_codes.h"
 
 #include <QCheckBox>
@@ -50,14 +51,10 @@ QString CaptionOf(const QWidget* control) {
     return control->objectName();
 }
 
-QString SelectionMissing(const QString& caption) {
-    return QStringLiteral("Please select a value for %1.").arg(caption);
-}
-
 } // namespace qv
 
 QvNoChoice::QvNoChoice(QWidget* control)
-    : QvException(qv::code::kBadValue, qv::SelectionMissing(qv::CaptionOf(control))),
+    : QvException(qv::code::kBadValue, rules::msg::selectionMissing(qv::CaptionOf(control))),
       control_(control) {}
 
 QvNotRead::QvNotRead(QWidget* control, const QString& name)

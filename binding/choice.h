@@ -25,9 +25,6 @@ void ShowNoChoice(QCheckBox* box);
 // a trailing ":"), else a radio group's title, else its accessible name, else its objectName.
 QString CaptionOf(const QWidget* control);
 
-// "Please select a value for Load Balance."
-QString SelectionMissing(const QString& caption);
-
 } // namespace qv
 
 // Raised when a choice control without a choice is collected for a write.

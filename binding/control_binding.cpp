@@ -232,12 +232,10 @@ void QvControlBinding::CollectVars(int index) {
 }
 
 QWidget*
-QvControlBinding::FirstWritten(const QString& selection,
+QvControlBinding::FirstWritten(const qv::VarSelection& selection,
                                const std::function<bool(const QvBindingRecord&)>& which) const {
-    const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QvBindingRecord& r : bindings) {
-        if (!vars_.settable(r.index) ||
-            (!picked.isEmpty() && !picked.contains(QString::number(r.index))))
+        if (!vars_.settable(r.index) || !selection.names(r.index))
             continue;
         if (!which || which(r))
             return r.first();
@@ -245,11 +243,11 @@ QvControlBinding::FirstWritten(const QString& selection,
     return nullptr;
 }
 
-QWidget* QvControlBinding::FirstUnchosen(const QString& selection) const {
+QWidget* QvControlBinding::FirstUnchosen(const qv::VarSelection& selection) const {
     return FirstWritten(selection, qv::LacksChoice);
 }
 
-QWidget* QvControlBinding::FirstWritten(const QString& selection) const {
+QWidget* QvControlBinding::FirstWritten(const qv::VarSelection& selection) const {
     return FirstWritten(selection, nullptr);
 }
 
@@ -293,10 +291,13 @@ void QvControlBinding::StepRowReceived() {
     }
 }
 
-void QvControlBinding::StepCollectControls() {
+void QvControlBinding::StepCollectControls(const std::function<void(QvSNMPVarList&)>& chosen) {
     for (int i = 0; i < vars_.count(); ++i)
         vars_.item(i).value.clear();
-    LoadSelectedRow();
+    if (listView || !chosen)
+        LoadSelectedRow();
+    else
+        chosen(vars_);
     CollectVars(-1);
 }
 

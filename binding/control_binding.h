@@ -14,6 +14,7 @@
 // page's slots on a list view's selection run before the binding's when they were connected before
 // AttachListView (Qt calls slots in connection order).
 #include "binding/binding_record.h"
+#include "snmplib/var_selection.h"
 
 #include <functional>
 #include <memory>
@@ -79,12 +80,12 @@ public:
     // settable. A variable without bindings keeps its text.
     void CollectVars(int index = -1);
     // The first bound control that shows no choice (binding/choice.h) of a settable variable
-    // among `selection` (indices joined by ","; empty for every variable), else nullptr.
-    QWidget* FirstUnchosen(const QString& selection = {}) const;
-    // The first control collected for a settable variable of `selection` (all when empty).
-    QWidget* FirstWritten(const QString& selection = {}) const;
+    // the selection names (every variable by default), else nullptr.
+    QWidget* FirstUnchosen(const qv::VarSelection& selection = {}) const;
+    // The first control collected for a settable variable the selection names.
+    QWidget* FirstWritten(const qv::VarSelection& selection = {}) const;
     // The same, among those `which` accepts.
-    QWidget* FirstWritten(const QString& selection,
+    QWidget* FirstWritten(const qv::VarSelection& selection,
                           const std::function<bool(const QvBindingRecord&)>& which) const;
     void EnableControls(bool enabled);
 
@@ -108,9 +109,10 @@ protected:
     // a row received goes into the list view (which grows visibly during a walk) or, without
     // one, into the controls;
     void StepRowReceived();
-    // before a set, every variable's text is emptied, the selected row (if any) loaded and the
-    // controls collected, so a variable no binding or column covers is sent empty;
-    void StepCollectControls();
+    // before a set, every variable's text is emptied, the row the write goes to loaded (the
+    // list view's selected row, else `chosen` when given) and the controls collected, so a
+    // variable no binding, column or row covers is sent empty;
+    void StepCollectControls(const std::function<void(QvSNMPVarList&)>& chosen = {});
     // after a get of a kind-2 list with a list view and enableOnSelect, the controls are
     // disabled until a row is selected.
     void StepAfterGet();

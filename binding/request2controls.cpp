@@ -119,8 +119,8 @@ bool QvSNMPRequest2Controls::Refresh() {
     return mode == synchronous ? refreshSync() : refreshAsync();
 }
 
-bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QString& selection,
-                                   const QStringList* values) {
+bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect,
+                                   const qv::VarSelection& selection, const QStringList* values) {
     lastOperation = 1;
     refreshAfterSet = refreshAfter;
     CheckRead(selection, values);
@@ -130,24 +130,25 @@ bool QvSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
             throw QvNoChoice(unchosen); // an option nobody chose is never sent
         CollectControls();
     }
-    return mode == synchronous ? applySync(selection, values) : applyAsync(selection, values);
+    const QString sent = selection.text();
+    return mode == synchronous ? applySync(sent, values) : applyAsync(sent, values);
 }
 
-QWidget* QvSNMPRequest2Controls::UnchosenControl(const QString&) const {
+QWidget* QvSNMPRequest2Controls::UnchosenControl(const qv::VarSelection&) const {
     return nullptr;
 }
 
-QWidget* QvSNMPRequest2Controls::WrittenControl(const QString&) const {
+QWidget* QvSNMPRequest2Controls::WrittenControl(const qv::VarSelection&) const {
     return nullptr;
 }
 
-void QvSNMPRequest2Controls::CheckRead(const QString& selection, const QStringList* values) const {
+void QvSNMPRequest2Controls::CheckRead(const qv::VarSelection& selection,
+                                       const QStringList* values) const {
     // Values that come from the list (not given with the write) were never read: nothing is sent.
     if (!unread_ || vars.isTable() || values != nullptr)
         return;
-    const QStringList picked = selection.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < vars.count(); ++i)
-        if (vars.settable(i) && (picked.isEmpty() || picked.contains(QString::number(i))))
+        if (vars.settable(i) && selection.names(i))
             throw QvNotRead(WrittenControl(selection), vars.item(i).name);
 }
 
@@ -183,6 +184,8 @@ bool QvSNMPRequest2Controls::noteFailure(const QvSNMPError& error, bool set) {
 
 void QvSNMPRequest2Controls::acceptRow() {
     if (AcceptRow(rowFilter)) {
+        if (vars.isTable())
+            rows.add(vars);
         RowReceived();
         ++rowsReceived;
     }
@@ -200,6 +203,7 @@ bool QvSNMPRequest2Controls::refreshSync() {
         ExchangeEnds ends(*this);
         BeforeGet();
         rowsReceived = 0;
+        rows.clear();
         setExchanging(true);
         if (!vars.isTable()) {
             {
@@ -241,6 +245,7 @@ bool QvSNMPRequest2Controls::refreshAsync() {
     lastOperation = 0;
     BeforeGet();
     rowsReceived = 0;
+    rows.clear();
     setExchanging(true);
     bool sent = false;
     try {

@@ -26,6 +26,8 @@
 // every path clears it again: success, failure, an exchange that could not be sent, an inactive
 // request and an exception.
 #include "snmplib/request.h"
+#include "snmplib/table_rows.h"
+#include "snmplib/var_selection.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +75,9 @@ public:
     bool busy = false; // a get or set runs or is outstanding
     QPointer<QWidget> owner;
     int rowsReceived = 0; // rows accepted by the last get
+    // Table lists: the rows the last walk accepted, by variable index; emptied when a get starts.
+    // Whatever shows them (a list view) is a view: pages read rows and cells here.
+    qv::TableRows rows;
     // A memo (QPlainTextEdit), a status bar (QStatusBar) or one of its panels (QLabel).
     QPointer<QWidget> statusOutput;
     int lastOperation = 0; // 0 get, 1 set: selects the status template
@@ -85,7 +90,8 @@ public:
     bool unread() const { return unread_; }
     // Raises QvNotRead when a write of `selection` would send values of the list (none given in
     // `values`) that were not read. Apply checks it first.
-    void CheckRead(const QString& selection = {}, const QStringList* values = nullptr) const;
+    void CheckRead(const qv::VarSelection& selection = {},
+                   const QStringList* values = nullptr) const;
 
     void SetStatusOutput(QWidget* output) { statusOutput = output; }
 
@@ -93,12 +99,12 @@ public:
     // Synchronous: true when every exchange succeeded. Asynchronous: true when the first
     // exchange was sent; the outcome arrives through OnGetComplete.
     bool Refresh();
-    // Collects the controls (collect) and writes the settable variables (selection: empty for
-    // all, else indices joined by ","; values: their texts in selection order). A control to be
+    // Collects the controls (collect) and writes the settable variables the selection names
+    // (all by default; values: the texts of the named ones, in the order named). A control to be
     // collected for a written variable that shows no choice raises QvNoChoice: nothing is sent. A
     // table list is refreshed afterwards when refreshAfter, whether or not the set succeeded.
     // Synchronous: true when the set succeeded; asynchronous: true when it was sent.
-    bool Apply(bool refreshAfter, bool collect, const QString& selection = {},
+    bool Apply(bool refreshAfter, bool collect, const qv::VarSelection& selection = {},
                const QStringList* values = nullptr);
 
     // The failure text as a status line ("Get: [ERROR] Request:[VARLIST]. Receive at [TIME].")
@@ -111,9 +117,9 @@ public:
     virtual void RowReceived() = 0;
     virtual void CollectControls() {}
     // The first control collected for a variable of `selection` that shows no choice.
-    virtual QWidget* UnchosenControl(const QString& selection) const;
+    virtual QWidget* UnchosenControl(const qv::VarSelection& selection) const;
     // The first control collected for a variable of `selection` (null when none is bound).
-    virtual QWidget* WrittenControl(const QString& selection) const;
+    virtual QWidget* WrittenControl(const qv::VarSelection& selection) const;
     virtual void ReportGetError(const QvSNMPError& error);
     virtual void ReportSetError(const QvSNMPError& error);
     virtual void AfterGet() {}

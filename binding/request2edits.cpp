@@ -10,7 +10,14 @@ QvSNMPRequest2Edits::QvSNMPRequest2Edits(QWidget* ownerForm)
 
 QvSNMPRequest2Edits::~QvSNMPRequest2Edits() = default;
 
+void QvSNMPRequest2Edits::ChooseRow(int row) {
+    chosenRow_ = row;
+    rows.load(row, vars);
+    ShowVars(-1);
+}
+
 void QvSNMPRequest2Edits::BeforeGet() {
+    chosenRow_ = -1;
     StepBeforeGet();
     if (OnBeforeGet)
         OnBeforeGet();
@@ -26,14 +33,16 @@ void QvSNMPRequest2Edits::RowReceived() {
 }
 
 void QvSNMPRequest2Edits::CollectControls() {
-    StepCollectControls();
+    if (chosenRow_ < 0)
+        return StepCollectControls();
+    StepCollectControls([this](QvSNMPVarList& list) { rows.load(chosenRow_, list); });
 }
 
-QWidget* QvSNMPRequest2Edits::UnchosenControl(const QString& selection) const {
+QWidget* QvSNMPRequest2Edits::UnchosenControl(const qv::VarSelection& selection) const {
     return FirstUnchosen(selection);
 }
 
-QWidget* QvSNMPRequest2Edits::WrittenControl(const QString& selection) const {
+QWidget* QvSNMPRequest2Edits::WrittenControl(const qv::VarSelection& selection) const {
     return FirstWritten(selection);
 }
 

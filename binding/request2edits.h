@@ -31,17 +31,25 @@ public:
     std::function<void()> OnAfterGet;
     std::function<void()> OnAfterSet;
 
+    // Table lists without a list view: row `row` of the last walk (rows) becomes the one the
+    // next writes go to, and the bound controls show it. A get forgets the choice.
+    void ChooseRow(int row);
+    int chosenRow() const { return chosenRow_; }
+
     void BeforeGet() override;
     void BeforeSet() override;
     void RowReceived() override;
     void CollectControls() override;
-    QWidget* UnchosenControl(const QString& selection) const override;
-    QWidget* WrittenControl(const QString& selection) const override;
+    QWidget* UnchosenControl(const qv::VarSelection& selection) const override;
+    QWidget* WrittenControl(const qv::VarSelection& selection) const override;
     void AfterGet() override;
     void AfterSet() override;
 
 protected:
     void ReportHandlerFailure(const QString& text) override;
+
+private:
+    int chosenRow_ = -1;
 };
 
 class New_req2Edit : public QvSNMPRequest2Edits {

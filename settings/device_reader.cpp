@@ -2,6 +2,7 @@
 
 #include "app/menu_items.h"
 #include "rules/capabilities.h"
+#include "rules/wep_keys.h"
 #include "snmplib/error_codes.h"
 #include "snmplib/request.h"
 #include "snmplib/syntax.h"
@@ -38,10 +39,6 @@ bool isNumeric(int syntax) {
     default:
         return false;
     }
-}
-
-bool masked(const QString& value) {
-    return !value.isEmpty() && value.count(u'*') == value.size();
 }
 
 // One scalar to read: its descriptor, the OID asked and what came back.
@@ -144,7 +141,9 @@ public:
     }
 
     static QString shown(const QString& name, int syntax, const QString& value) {
-        return isSecretName(name, syntax) || masked(value) ? QString::fromLatin1(kSecret) : value;
+        return isSecretName(name, syntax) || rules::isMaskedKey(value)
+                   ? QString::fromLatin1(kSecret)
+                   : value;
     }
 
 private:
@@ -249,6 +248,8 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
     data.firmware = caps.known(rules::flags::Ed_FwVer) && flagCells[cellOfFlag[0]].answered()
                         ? caps.text(rules::flags::Ed_FwVer)
                         : QString();
+    if (progress.capabilities)
+        progress.capabilities(caps);
     std::optional<QString> clientInfo;
     if (flagCells[1].answered())
         clientInfo = flagCells[1].value;
@@ -289,6 +290,28 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
         data.sections.push_back(std::move(section));
     }
     return data;
+}
+
+std::vector<PageScalar> pageScalars(const QString& page) {
+    std::vector<Cell> cells;
+    QSet<QString> seen;
+    for (const tpt::PageTable& table : tpt::readsOf(page.toStdString())) {
+        if (table.kind != SVT_SV && table.kind != MVT_SV)
+            continue;
+        const QvSNMPVarList list(table.vars, table.kind, 0);
+        for (int i = 0; i < list.count(); ++i) {
+            Cell cell = cellOf(table.vars[size_t(i)], table.kind);
+            if (list.readable(i) && !seen.contains(cell.oid)) {
+                seen.insert(cell.oid);
+                cells.push_back(std::move(cell));
+            }
+        }
+    }
+    qualifyRepeatedNames(cells);
+    std::vector<PageScalar> scalars;
+    for (const Cell& c : cells)
+        scalars.push_back({c.def, c.oid, c.name});
+    return scalars;
 }
 
 } // namespace settings

@@ -1,6 +1,6 @@
 #include "pages/common/console.h"
 
-#include "binding/request2controls.h"
+#include "snmplib/varlist.h"
 
 #include <QComboBox>
 
@@ -19,9 +19,9 @@ void disableBoth(QComboBox* telnet, QComboBox* ssh) {
     set(ssh, kDisable);
 }
 
-void leaveOutUnchosen(QvSNMPRequest2Controls& request, int index, const QComboBox* combo) {
-    request.vars.item(index).access =
-        combo->currentIndex() < 0 ? QvAccess::invalid : QvAccess::readwrite;
+qv::VarSelection leaveOutUnchosen(const QvSNMPVarList& vars, int index, const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? qv::VarSelection::settableExcept(vars, {index})
+                                     : qv::VarSelection::all();
 }
 
 } // namespace pages::console

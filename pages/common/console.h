@@ -1,10 +1,12 @@
 #pragma once
 // The console settings as the miscellaneous and administrator pages hold them: hidden combo boxes
 // with "Disable" / "Enable" per protocol, and a drop-down whose value may be left out of a write.
+#include "snmplib/var_selection.h"
+
 #include <QString>
 
 class QComboBox;
-class QvSNMPRequest2Controls;
+class QvSNMPVarList;
 
 namespace pages::console {
 
@@ -17,8 +19,8 @@ bool enabled(const QComboBox* combo);
 void set(QComboBox* combo, const QString& text);
 // Both protocols "Disable".
 void disableBoth(QComboBox* telnet, QComboBox* ssh);
-// A drop-down with no selection (the device's value is not in its list) is left out of the
-// request's writes; one with a selection is written.
-void leaveOutUnchosen(QvSNMPRequest2Controls& request, int index, const QComboBox* combo);
+// What a write of `vars` sends: variable `index` is left out while its drop-down shows no
+// selection (the device's value is not in its list); every settable variable otherwise.
+qv::VarSelection leaveOutUnchosen(const QvSNMPVarList& vars, int index, const QComboBox* combo);
 
 } // namespace pages::console

@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 #include "binding/choice.h"
 #include "pages/common/flags.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 
 #include <algorithm>
@@ -81,7 +81,7 @@ bool Page::guard(const std::function<void()>& body) {
         return true;
     } catch (const QvNotRead& e) {
         // A write stopped before anything was sent: the device's values were never shown.
-        refuse(e.text(), msg::kWarning, e.control());
+        refuse(e.text(), rules::msg::kWarning, e.control());
         return false;
     } catch (const QvNoChoice& e) {
         // A write stopped before anything was sent: the operator chooses first.
@@ -164,13 +164,21 @@ bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field)
     return refuse(text, title, field);
 }
 
+bool refuse(const rules::Refusal& refusal, const QWidget* within) {
+    QWidget* field = refusal.field.isEmpty() ? nullptr : within->findChild<QWidget*>(refusal.field);
+    if (refusal.clear)
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->clear();
+    return refuse(refusal.text, refusal.caption, refusal.focus ? field : nullptr);
+}
+
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options) {
-    return request.Apply(options.refreshAfter, options.collect);
+    return request.Apply(options.refreshAfter, options.collect, options.sends);
 }
 
 Write::Write(QvSNMPRequest2Controls* r, bool runIt, ApplyOptions options)
     : run([r, options] { return apply(*r, options); }), when(runIt),
-      request(options.collect ? r : nullptr) {}
+      request(options.collect ? r : nullptr), sends(options.sends) {}
 
 Write::Write(std::function<bool()> step, bool runIt) : run(std::move(step)), when(runIt) {}
 
@@ -182,7 +190,7 @@ bool writeInOrder(std::initializer_list<Write> writes) {
             write.request->CheckRead();
     for (const Write& write : writes) {
         if (write.when && write.request)
-            if (QWidget* unchosen = write.request->UnchosenControl({}))
+            if (QWidget* unchosen = write.request->UnchosenControl(write.sends))
                 return refuseUnchosen(unchosen);
     }
     for (const Write& write : writes) {

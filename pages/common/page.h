@@ -14,7 +14,7 @@
 //   }
 //
 //   void TFM_LanCfg::BT_LanCfgOkClick() {                // run guarded by handle()
-//       if (!qv::isHostAddress(ui->ED_IpAddr->text()))   // checks in their fixed order:
+//       if (!rules::isHostAddress(ui->ED_IpAddr->text())) // checks in their fixed order:
 //           return void(pages::refuseAndClear(msg::kBadIp, msg::kWarning, ui->ED_IpAddr));
 //       if (pages::writeInOrder({{lan_}, {port_, portShown}}))  // stops at a failure
 //           pages::waitForRestartUnlessSaved(this);      // without save-and-activate
@@ -30,6 +30,8 @@
 #include "binding/request2edits.h"
 #include "pages/common/choices.h"
 #include "pages/common/flags.h"
+#include "rules/refusal.h"
+#include "snmplib/var_selection.h"
 #include "snmplib/varlist.h"
 
 #include <functional>
@@ -174,12 +176,17 @@ void bind(QvSNMPRequest2Edits& request, std::initializer_list<Bind> bindings);
 bool refuse(const QString& text, const QString& title, QWidget* focus = nullptr);
 // The same for a field whose bad text is not kept: it is emptied first.
 bool refuseAndClear(const QString& text, const QString& title, QLineEdit* field);
+// A page rule's refusal: its field is the control of that name under `within` (emptied first
+// when the refusal says so, then focused when it says so).
+bool refuse(const rules::Refusal& refusal, const QWidget* within);
 
-// How a request's Apply runs: the controls collected into the variables first, and a table list
-// read again afterwards.
+// How a request's Apply runs: the controls collected into the variables first, a table list
+// read again afterwards, and which variables the SET sends (every settable one by default; a
+// page's rules name them, so no write changes what the list reads).
 struct ApplyOptions {
     bool collect = true;
     bool refreshAfter = true;
+    qv::VarSelection sends = {};
 };
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options = {});
 
@@ -191,6 +198,7 @@ struct Write {
     std::function<bool()> run;
     bool when = true;
     QvSNMPRequest2Controls* request = nullptr; // a request whose controls the write collects
+    qv::VarSelection sends;                    // the variables it sends of that request
 };
 // Runs the writes in order and stops at the first that fails (the later ones are not sent).
 // A collected field that could not be read (QvNotRead), or a collected control without a choice,

@@ -1,13 +1,14 @@
 #include "pages/common/selection.h"
 
 #include "binding/choice.h"
-#include "pages/common/messages.h"
 #include "pages/common/page.h"
+#include "rules/messages.h"
 
 namespace pages {
 
 bool refuseUnchosen(QWidget* control) {
-    return refuse(qv::SelectionMissing(qv::CaptionOf(control)), msg::kError, control);
+    return refuse(rules::msg::selectionMissing(qv::CaptionOf(control)), rules::msg::kError,
+                  control);
 }
 
 bool selectionsMade(std::initializer_list<QWidget*> controls) {

@@ -1,18 +1,18 @@
 #include "pages/radio/encrypt.h"
 
 #include "app/module_texts.h"
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/encrypt.h"
 
 namespace te = tables::encrypt;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 constexpr int kSecurityTimeout = 5000;
@@ -119,7 +119,7 @@ void TFM_Encrypt::keySizeFromValidKey() {
         return;
     const int hexType = 0;
     for (int size = 0; size < ui->CB_KeySizeA->count(); ++size)
-        if (hexKeys_[valid]->text().size() == pages::wepKeyLength(hexType, size))
+        if (hexKeys_[valid]->text().size() == rules::wepKeyLength(hexType, size))
             ui->CB_KeySizeA->setCurrentIndex(size);
 }
 
@@ -128,8 +128,8 @@ void TFM_Encrypt::keySizeFromValidKey() {
 void TFM_Encrypt::keyMask() {
     const bool hex = ui->CB_KeyTypeA->currentText() == kHex;
     const int size = ui->CB_KeySizeA->currentIndex();
-    const int hexLength = pages::wepKeyLength(0, size);
-    const int asciiLength = pages::wepKeyLength(1, size);
+    const int hexLength = rules::wepKeyLength(0, size);
+    const int asciiLength = rules::wepKeyLength(1, size);
     for (int k = 0; k < te::kKeys; ++k) {
         hexKeys_[k]->setVisible(hex);
         asciiKeys_[k]->setVisible(!hex);
@@ -184,19 +184,21 @@ bool TFM_Encrypt::securityServerFits() {
     const bool dnsShown = !ui->Ed_DNSIP->isHidden();
     const QString dns = ui->Ed_DNSIP->text();
     if (dnsShown && dns != msg::kFreeAddress) {
-        if (!qv::isHostAddress(dns))
+        if (!rules::isHostAddress(dns))
             return pages::refuseAndClear(QStringLiteral("Please input valid IP Address"),
                                          msg::kWaring, ui->Ed_DNSIP);
         if (dns.size() < 7)
             return pages::refuse(QStringLiteral("Please input valid IP."), msg::kError);
     }
-    if (!qv::isHostAddress(ui->Ed_RadiusSrv2->text()))
+    if (!rules::isHostAddress(ui->Ed_RadiusSrv2->text()))
         return pages::refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
                              ui->Ed_RadiusSrv2);
     if (ui->Ed_RadiusPort->text().isEmpty())
         return pages::refuse(msg::numberBetween(1, 65535), msg::kError, ui->Ed_RadiusPort);
-    for (int i : {te::kDnsIp, te::kDnsName})
-        server_->vars.item(i).access = dnsShown ? QvAccess::readwrite : QvAccess::invalid;
+    // The DNS fields go only where the page shows them.
+    serverSends_ =
+        dnsShown ? qv::VarSelection::all()
+                 : qv::VarSelection::settableExcept(server_->vars, {te::kDnsIp, te::kDnsName});
     return true;
 }
 
@@ -216,13 +218,13 @@ bool TFM_Encrypt::keysFit() {
     const bool hex = ui->CB_KeyTypeA->currentText() == kHex;
     const auto& typed = hex ? hexKeys_ : asciiKeys_;
     for (int k = 0; k < te::kKeys; ++k)
-        if (typed[k]->text().size() != pages::wepKeyLength(type, size))
-            return pages::refuse(pages::wepKeyLengthMessage(k, type, size), msg::kWarning);
+        if (typed[k]->text().size() != rules::wepKeyLength(type, size))
+            return pages::refuse(rules::wepKeyLengthMessage(k, type, size), msg::kWarning);
     if (!hex) {
         for (int k = 0; k < te::kKeys; ++k) {
-            if (pages::isMaskedKey(asciiKeys_[k]->text()))
+            if (rules::isMaskedKey(asciiKeys_[k]->text()))
                 continue;
-            const std::optional<QString> digits = pages::asciiToHex(asciiKeys_[k]->text());
+            const std::optional<QString> digits = rules::asciiToHex(asciiKeys_[k]->text());
             if (!digits) {
                 // A character beyond one byte has no two-digit code.
                 platform::message(QString(), msg::kHexDigits);
@@ -234,41 +236,29 @@ bool TFM_Encrypt::keysFit() {
     }
     for (int k = 0; k < te::kKeys; ++k) {
         const QString key = hexKeys_[k]->text();
-        if (pages::isMaskedKey(key))
+        if (rules::isMaskedKey(key))
             continue;
-        if (!pages::isHexText(key)) {
+        if (!rules::isHexText(key)) {
             platform::message(QString(), msg::kHexDigits);
             hexKeys_[k]->clear();
             return false;
         }
-        security_->vars.item(te::kFirstKey + k).access = QvAccess::readwrite;
+        securitySends_.add(te::kFirstKey + k);
     }
     return true;
 }
 
 void TFM_Encrypt::Bt_ApplyClick() {
-    // Whatever this Apply leaves out or refuses, the next Refresh reads every item again.
-    struct ReadAllAgain {
-        TFM_Encrypt* page;
-        ~ReadAllAgain() { page->readAllAgain(); }
-    } readAgain{this};
+    // What this Apply writes is chosen anew; reads always take every item.
     const int authClass = authenticationClass();
     if (authClass == 4 && !securityServerFits())
         return;
-    for (int i = 0; i < security_->vars.count(); ++i)
-        security_->vars.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::invalid;
     // Only WPA has a group key: a WEP device may hold no interval at all.
     if (authClass >= 3 && !groupKeyIntervalFits())
         return;
     if (!pages::selectionsMade({ui->CB_SecAutha}))
         return;
 
-    auto include = [](QvSNMPRequest2Edits* request, std::initializer_list<int> items) {
-        for (int i : items)
-            request->vars.item(i).access = QvAccess::readwrite;
-    };
     switch (authClass) {
     case 3:
         if (ui->Ed_PassPha->text().size() < kPassPhraseMin ||
@@ -276,17 +266,17 @@ void TFM_Encrypt::Bt_ApplyClick() {
             return void(pages::refuse(
                 QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
                 msg::kError));
-        include(security_, {te::kAuthentication});
-        include(passPhrase_, {te::kPassPhrase, te::kCipher, te::kGroupKeyInterval});
+        securitySends_ = qv::VarSelection{te::kAuthentication};
+        passPhraseSends_ = qv::VarSelection{te::kPassPhrase, te::kCipher, te::kGroupKeyInterval};
         break;
     case 4:
-        include(security_, {te::kAuthentication});
-        include(passPhrase_, {te::kCipher, te::kGroupKeyInterval});
+        securitySends_ = qv::VarSelection{te::kAuthentication};
+        passPhraseSends_ = qv::VarSelection{te::kCipher, te::kGroupKeyInterval};
         break;
     default:
         if (!pages::selectionsMade({ui->CB_SecEncypa, ui->CB_SecValKeya}))
             return;
-        include(security_, {te::kAuthentication, te::kEncryption, te::kValidKey});
+        securitySends_ = qv::VarSelection{te::kAuthentication, te::kEncryption, te::kValidKey};
         if (ui->CB_SecEncypa->currentText() == kEnable && !keysFit())
             return;
         break;
@@ -309,22 +299,9 @@ void TFM_Encrypt::Bt_ApplyClick() {
 // The security list, then the pass phrase (WPA), then the security server (WPA-Enterprise),
 // each only after the one before succeeded, all waited for.
 bool TFM_Encrypt::writeSecurity(int authClass) {
-    for (int i = 0; i < server_->vars.count(); ++i)
-        if (authClass != 4)
-            server_->vars.item(i).access = QvAccess::invalid;
-    return pages::writeInOrder(
-        {{security_}, {passPhrase_, authClass >= 3}, {server_, authClass == 4}});
-}
-
-void TFM_Encrypt::readAllAgain() {
-    for (int i = 0; i < te::kKeys; ++i)
-        security_->vars.item(te::kFirstKey + i).access = QvAccess::readwrite;
-    for (int i : {te::kAuthentication, te::kEncryption, te::kValidKey})
-        security_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < server_->vars.count(); ++i)
-        server_->vars.item(i).access = QvAccess::readwrite;
+    return pages::writeInOrder({{security_, true, {.sends = securitySends_}},
+                                {passPhrase_, authClass >= 3, {.sends = passPhraseSends_}},
+                                {server_, authClass == 4, {.sends = serverSends_}}});
 }
 
 void TFM_Encrypt::Bt_RefClick() {

@@ -34,7 +34,6 @@ private:
     bool groupKeyIntervalFits();
     bool keysFit();
     bool writeSecurity(int authClass);
-    void readAllAgain();
 
     std::array<QLineEdit*, 4> hexKeys_{};
     std::array<QLineEdit*, 4> asciiKeys_{};
@@ -43,5 +42,10 @@ private:
     QvSNMPRequest2Edits* codeBase_ = nullptr;
     QvSNMPRequest2Edits* server_ = nullptr;
     QvSNMPRequest2Edits* passPhrase_ = nullptr;
+    // What the Apply under way writes of each list (the keys the checks let through, the pass
+    // phrase items of the WPA kind, the DNS fields only where shown).
+    qv::VarSelection securitySends_;
+    qv::VarSelection passPhraseSends_;
+    qv::VarSelection serverSends_;
     QString storedAuthentication_;
 };

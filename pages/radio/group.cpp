@@ -3,12 +3,12 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
+#include "rules/messages.h"
 #include "tables/group.h"
 
 namespace tg = tables::group;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 constexpr int kUserLimitMax = 64;

@@ -1,16 +1,14 @@
 #include "pages/radio/lan.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/address_probe.h"
-#include "pages/common/messages.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/lan.h"
 
 using namespace tables::lan;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 constexpr int kAddressLength = 15;
@@ -45,7 +43,6 @@ void TFM_LanCfg::FormCreate() {
         static_ = addRequest(
             kStaticTable,
             {.kind = MVT_UMV, .keyCount = 1, .asynchronous = true, .timeout = kStaticTableTimeout});
-        static_->AttachListView(ui->Static_ListView, true);
         static_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             staticTableRead_ = e.code == 0;
             if (e.code != 0)
@@ -97,11 +94,19 @@ void TFM_LanCfg::BT_LanCfgOkClick() {
     }
 }
 
-void TFM_LanCfg::refuseAndReread(const QString& text, QWidget* focus) {
-    pages::refuse(text, msg::kWarning);
+rules::lan::Edit TFM_LanCfg::edit() const {
+    return {ui->CB_IPFrom->currentIndex(), ui->ED_IpAddr->text(), ui->ED_SubMask->text(),
+            ui->ED_DefGw->text(),          ui->Ed_IPAF->text(),   ui->Ed_PoolRan->text()};
+}
+
+void TFM_LanCfg::refuse(const rules::Refusal& refusal) {
+    if (!refusal.restore)
+        return void(pages::refuse(refusal, this));
+    pages::refuse(rules::Refusal{refusal.text, refusal.caption}, this);
     lan_->Refresh();
-    if (focus)
-        focus->setFocus();
+    if (refusal.focus && !refusal.field.isEmpty())
+        if (QWidget* field = findChild<QWidget*>(refusal.field))
+            field->setFocus();
 }
 
 void TFM_LanCfg::setRestart(const QString& label) {
@@ -117,79 +122,67 @@ bool TFM_LanCfg::staticLeasesAllow(const QString& address) {
                                      .seconds = 12});
     // An unread table proves nothing: the address might be one of its leases.
     if (static_->busy || !staticTableRead_) {
-        refuseAndReread(QStringLiteral("Reject: The static DHCP table could not be read."));
+        refuse(rules::lan::staticLeasesUnread());
         return false;
     }
-    const QTreeWidget* leases = ui->Static_ListView;
-    for (int i = 0; i < leases->topLevelItemCount(); ++i) {
-        if (leases->topLevelItem(i)->text(tables::dhcp::kSlotIp) == address) {
-            refuseAndReread(QStringLiteral("Reject: The IP conflicts with Static DHCP Server IP"));
-            return false;
-        }
+    if (const rules::Check refusal =
+            rules::lan::checkStaticLeases(address, static_->rows.column(tables::dhcp::kSlotIp))) {
+        refuse(*refusal);
+        return false;
     }
     return true;
 }
 
-bool TFM_LanCfg::writeLanAndPortType() {
-    // A device that did not answer for the port type at opening has none to write.
-    const bool lanOk = pages::apply(*lan_);
-    const bool portOk = !portTypeRead_ || pages::apply(*port_);
+bool TFM_LanCfg::write(const rules::lan::Write& w) {
+    setRestart(w.restart);
+    // Both lists are written whatever the first returned.
+    const bool lanOk = pages::apply(*lan_, {.sends = w.lanSends});
+    const bool portOk = !w.portType || pages::apply(*port_);
+    setRestart(w.restartAfter);
     return lanOk && portOk;
 }
 
 void TFM_LanCfg::applyStatic() {
-    const QString address = ui->ED_IpAddr->text();
-    if (!qv::isHostAddress(address))
-        return void(pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, ui->ED_IpAddr));
-    if (!qv::isSubnetMask(ui->ED_SubMask->text()))
-        return void(pages::refuseAndClear(QStringLiteral("Please input valid Subnet Mask."),
-                                          msg::kWarning, ui->ED_SubMask));
-    if (!qv::isHostAddress(ui->ED_DefGw->text()))
-        return void(pages::refuseAndClear(msg::kInvalidGateway, msg::kWarning, ui->ED_DefGw));
+    if (const rules::Check refusal = rules::lan::checkFields(edit()))
+        return refuse(*refusal);
     // The pool is read in the background when the page opens: an Apply before its answer must
     // not pass the pool check on empty fields.
     if (pool_)
         pages::waitForAnswer(*pool_);
-    if (pages::inPool(address, ui->Ed_IPAF->text(), ui->Ed_PoolRan->text()))
-        return refuseAndReread(
-            QStringLiteral("Reject: The IP conflicts with Dynamic DHCP Server IP"));
-    const bool changed = address != storedAddress_;
-    if (changed && pages::addressAnswers(address))
-        return refuseAndReread(QStringLiteral("Reject: The IP already has been used."),
-                               ui->ED_IpAddr);
-    if (changed && !staticLeasesAllow(address))
+    const rules::lan::Edit e = edit();
+    if (const rules::Check refusal = rules::lan::checkPool(e))
+        return refuse(*refusal);
+    const bool changed = rules::lan::addressChanged(e, storedAddress_);
+    if (changed && pages::addressAnswers(e.address))
+        return refuse(rules::lan::addressInUse());
+    if (changed && !staticLeasesAllow(e.address))
         return;
 
-    // Reset before every write: a failed DHCP apply must not leave "reboot" behind.
-    setRestart(addressMode_ == 1 ? QStringLiteral("reboot") : QStringLiteral("nothing"));
-    for (int i : {kIpAddress, kSubnetMask, kDefaultGateway})
-        lan_->vars.item(i).access = QvAccess::readwrite;
-    if (!writeLanAndPortType())
+    if (!write(rules::lan::staticWrite(addressMode_, portTypeRead_)))
         return pages::showStatus(ui->StatusBar, msg::kSetError);
     pages::showStatus(ui->StatusBar, msg::kSetSuccess);
-    const QString next = QStringLiteral("The system IP will be ") + ui->ED_IpAddr->text();
-    const int mode = addressMode_;
-    pages::waitForRestartUnlessSaved(this, [&](TFM_Waiting& wait) {
-        wait.Label3->setText(next);
-        if (mode == 1)
-            wait.Label2->setText(QStringLiteral("The device is restarting."));
-        else
-            wait.secondsLeft = 5;
-    });
+    countDown(rules::lan::afterStatic(addressMode_, ui->ED_IpAddr->text(), app::saveSupported()));
 }
 
 void TFM_LanCfg::applyDhcp() {
-    if (!platform::confirm(msg::kWarning, QStringLiteral("Device will reboot,continue?")))
+    const rules::Question question = rules::lan::dhcpQuestion();
+    if (!platform::confirm(question.caption, question.text))
         return;
-    for (int i : {kIpAddress, kSubnetMask, kDefaultGateway})
-        lan_->vars.item(i).access |= QvAccess::invalid;
-    setRestart(QStringLiteral("reboot"));
-    const bool ok = writeLanAndPortType();
-    // Whatever the outcome, the next apply starts from "nothing".
-    setRestart(QStringLiteral("nothing"));
-    if (!ok)
+    if (!write(rules::lan::dhcpWrite(portTypeRead_)))
         return pages::showStatus(ui->StatusBar, msg::kSetError);
     pages::showStatus(ui->StatusBar, msg::kSetSuccess);
-    if (app::saveSupported())
-        pages::waitForRestart(this);
+    countDown(rules::lan::afterDhcp(app::saveSupported()));
+}
+
+void TFM_LanCfg::countDown(const rules::lan::Countdown& countdown) {
+    if (!countdown.shown)
+        return;
+    pages::waitForRestart(this, [&](TFM_Waiting& wait) {
+        if (!countdown.title.isEmpty())
+            wait.Label2->setText(countdown.title);
+        if (!countdown.text.isEmpty())
+            wait.Label3->setText(countdown.text);
+        if (countdown.seconds > 0)
+            wait.secondsLeft = countdown.seconds;
+    });
 }

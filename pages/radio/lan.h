@@ -2,8 +2,9 @@
 // "Home \ LAN": how the access point gets its own address (static or by DHCP), the static
 // address, mask and gateway, and the Ethernet port type. A new static address is refused when
 // it lies in the device's DHCP pool, answers on the network, or is one of its static DHCP
-// leases; an accepted change restarts the device.
+// leases; an accepted change restarts the device. Its rules are rules/lan.h.
 #include "pages/common/page.h"
+#include "rules/lan.h"
 #include "ui_lan.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     const QString& storedAddress() const { return storedAddress_; }
     int addressMode() const { return addressMode_; }
     bool portTypeRead() const { return portTypeRead_; }
+    // The static DHCP leases as last read (every slot, free ones included).
+    const qv::TableRows& staticLeases() const { return static_->rows; }
 
 private:
     void applyStatic();
@@ -31,12 +34,17 @@ private:
     // The static DHCP leases, read while the wait dialog counts; false (and refused) when one of
     // them is the new address or the table could not be read.
     bool staticLeasesAllow(const QString& address);
-    // Refuses and shows the device's LAN values again.
-    void refuseAndReread(const QString& text, QWidget* focus = nullptr);
+    // The fields as the rules take them.
+    rules::lan::Edit edit() const;
+    // Shows a refusal; one that restores shows the device's LAN values again before the focus
+    // moves.
+    void refuse(const rules::Refusal& refusal);
     void setRestart(const QString& label);
     // The LAN list, then the port type (when the device answered it at opening); true when
     // every write that ran succeeded.
-    bool writeLanAndPortType();
+    bool write(const rules::lan::Write& write);
+    // The restart count-down that follows a successful write, if any.
+    void countDown(const rules::lan::Countdown& countdown);
 
     QvSNMPRequest2Edits* lan_ = nullptr;
     QvSNMPRequest2Edits* pool_ = nullptr;

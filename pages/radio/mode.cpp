@@ -4,17 +4,12 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
+#include "rules/messages.h"
 #include "tables/mode.h"
 
 namespace tm_ = tables::mode;
-namespace msg = pages::msg;
-
-namespace {
-enum ModePosition { kAccessPoint = 0, kPtpBridge = 1, kPtmpBridge = 2 };
-constexpr int kMacDigits = 12;
-} // namespace
+namespace msg = rules::msg;
 
 TFM_ModeCFG::TFM_ModeCFG(QWidget* owner) : FormPage(owner) {
     addresses_ = {ui->Ed_ReMAddra0, ui->Ed_ReMAddra1, ui->Ed_ReMAddra2, ui->Ed_ReMAddra3,
@@ -38,32 +33,33 @@ void TFM_ModeCFG::FormCreate() {
     mode_->Refresh();
     addressRule();
     for (QLineEdit* edit : addresses_)
-        QvEditHooks::of(*edit).setMaxLength(kMacDigits);
+        QvEditHooks::of(*edit).setMaxLength(rules::mode::kMacDigits);
+}
+
+rules::mode::Edit TFM_ModeCFG::edit() const {
+    rules::mode::Edit e;
+    e.mode = ui->CB_11a_APM->currentIndex();
+    for (int i = 0; i < tm_::kRemoteMacs; ++i)
+        e.addresses[i] = addresses_[i]->text();
+    return e;
+}
+
+void TFM_ModeCFG::showEdit(const rules::mode::Edit& e) {
+    for (int i = 0; i < tm_::kRemoteMacs; ++i)
+        if (addresses_[i]->text() != e.addresses[i])
+            addresses_[i]->setText(e.addresses[i]);
 }
 
 void TFM_ModeCFG::clearEmptyAddresses() {
-    for (QLineEdit* edit : addresses_)
-        if (edit->text() == kNoAddress)
-            edit->clear();
+    showEdit(rules::mode::shown(edit()));
 }
 
 void TFM_ModeCFG::addressRule() {
     clearEmptyAddresses();
-    int writable = 0; // how many of the edits, from the first
-    switch (ui->CB_11a_APM->currentIndex()) {
-    case kAccessPoint:
-        break;
-    case kPtpBridge:
-        writable = 1;
-        break;
-    case kPtmpBridge:
-        writable = tm_::kRemoteMacs;
-        break;
-    default:
-        return; // a mode outside the list: the edits keep their state
-    }
-    for (int i = 0; i < tm_::kRemoteMacs; ++i)
-        pages::setWritable(addresses_[i], i < writable);
+    // A mode outside the list: the edits keep their state.
+    if (const auto writable = rules::mode::writableAddresses(ui->CB_11a_APM->currentIndex()))
+        for (int i = 0; i < tm_::kRemoteMacs; ++i)
+            pages::setWritable(addresses_[i], i < *writable);
 }
 
 void TFM_ModeCFG::CB_11a_APMChange() {
@@ -75,73 +71,18 @@ void TFM_ModeCFG::Bt_RefreshClick() {
     addressRule();
 }
 
-bool TFM_ModeCFG::noRepeatedAddress() {
-    // In every mode, read-only fields too; an empty field is never a repeat.
-    for (int i = tm_::kRemoteMacs - 1; i >= 1; --i) {
-        const QString text = addresses_[i]->text();
-        if (text.isEmpty())
-            continue;
-        for (int j = 0; j < i; ++j)
-            if (addresses_[j]->text() == text)
-                return pages::refuse(QStringLiteral("Exsit same MAC address."), msg::kWarning,
-                                     addresses_[i]);
-    }
-    return true;
-}
-
-void TFM_ModeCFG::includeAllAddresses() {
-    for (int i = 0; i < tm_::kRemoteMacs; ++i)
-        mode_->vars.item(tm_::kRemoteMac1 + i).access = QvAccess::readwrite;
-}
-
-bool TFM_ModeCFG::addressLengthsFit() {
-    for (int i = 0; i < tm_::kRemoteMacs; ++i)
-        mode_->vars.item(tm_::kRemoteMac1 + i).access = QvAccess::invalid;
-    auto fillEmpty = [](QLineEdit* edit) {
-        if (edit->text().isEmpty())
-            edit->setText(kNoAddress);
-    };
-    switch (ui->CB_11a_APM->currentIndex()) {
-    case kPtpBridge:
-        fillEmpty(addresses_[0]);
-        if (addresses_[0]->text().size() != kMacDigits)
-            return pages::refuse(
-                QStringLiteral("The length is 12 in IEEE802.11g Root AP MAC Address."),
-                msg::kError);
-        mode_->vars.item(tm_::kRemoteMac1).access = QvAccess::readwrite;
-        return true;
-    case kPtmpBridge:
-        for (QLineEdit* edit : addresses_)
-            fillEmpty(edit);
-        for (int i = 0; i < tm_::kRemoteMacs; ++i) {
-            if (addresses_[i]->text().size() == kMacDigits)
-                continue;
-            if (i == 0)
-                addresses_[0]->clear();
-            return pages::refuse(QStringLiteral("The length is 12 in IEEE802.11g MAC address."),
-                                 msg::kError);
-        }
-        includeAllAddresses();
-        return true;
-    default:
-        return true; // "Access Point" (or no mode): no address is written
-    }
-}
-
 void TFM_ModeCFG::Bt_ApplyClick() {
-    if (!noRepeatedAddress())
+    const rules::mode::Apply outcome = rules::mode::apply(edit());
+    showEdit(outcome.edit);
+    if (outcome.refusal) {
+        pages::refuse(*outcome.refusal, this);
+        if (!outcome.status.isEmpty())
+            pages::showStatus(ui->StatusBar, outcome.status);
         return;
-    // Whatever this Apply leaves out, Refresh reads every address again afterwards: the
-    // device's entries, never the fields' stale texts.
-    struct IncludeAgain {
-        TFM_ModeCFG* page;
-        ~IncludeAgain() { page->includeAllAddresses(); }
-    } includeAgain{this};
-    if (!addressLengthsFit())
-        return pages::showStatus(ui->StatusBar, msg::k11gSettingError);
+    }
     if (!pages::selectionsMade({ui->CB_11a_APM}))
         return;
-    if (!pages::apply(*mode_))
+    if (!pages::apply(*mode_, {.sends = outcome.sends}))
         return pages::showStatus(ui->StatusBar, msg::k11gSettingError);
     pages::showStatus(ui->StatusBar, msg::k11gSettingSuccess);
     clearEmptyAddresses();

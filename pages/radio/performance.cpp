@@ -3,9 +3,9 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/performance.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace tp = tables::performance;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 // Rates in the order of the lists and of the device's table rows: the four CCK rates of 802.11b
@@ -417,14 +417,13 @@ bool TFM_Performace::writeRates(const QStringList& states) {
     const int rows = std::min(ui->ListView1->topLevelItemCount(), kRates);
     if (rows == 0)
         return false;
-    const QString column = QString::number(tp::kRateStatusValue);
     for (int i = 0; i < rows; ++i) {
         QTreeWidgetItem* row = ui->ListView1->topLevelItem(i);
         ui->ListView1->setCurrentItem(row);
         rates_->SelectItem(ui->ListView1, row, true);
         row->setText(1, states[i]);
         rowWritten_ = {};
-        if (!rates_->Apply(false, true, column))
+        if (!rates_->Apply(false, true, qv::VarSelection{tp::kRateStatusValue}))
             return false;
         pages::waitForAnswer(*rates_);
         if (rowWritten_.code != 0)

@@ -1,12 +1,12 @@
 // The security of the primary SSID on the wireless page: authentication, WEP keys, pass phrase,
 // RADIUS and accounting, and the secondary SSIDs kept consistent with it.
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
-#include "pages/common/wep_keys.h"
 #include "pages/radio/wireless.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/wep_keys.h"
 #include "tables/wireless.h"
 
 #include <QComboBox>
@@ -35,7 +35,7 @@ bool isEnterprise(int p) {
 // A RADIUS or accounting server: a host address and a port, each refused with its own text.
 bool serverGiven(QLineEdit* server, QLineEdit* port, const QString& badServer,
                  const QString& badPort, const QString& title) {
-    if (!qv::isHostAddress(server->text()))
+    if (!rules::isHostAddress(server->text()))
         return pages::refuse(badServer, title, server);
     if (port->text().isEmpty())
         return pages::refuse(badPort, title, port);
@@ -259,7 +259,7 @@ void TFM_Wirless::keyFieldsRule() {
 
 void TFM_Wirless::keyLengths() {
     const int length =
-        pages::wepKeyLength(ui->Ed_KeyType->currentIndex(), ui->Ed_KeySize->currentIndex());
+        rules::wepKeyLength(ui->Ed_KeyType->currentIndex(), ui->Ed_KeySize->currentIndex());
     if (length == 0)
         return;
     for (QLineEdit* key : Ed_Keya)
@@ -280,8 +280,8 @@ void TFM_Wirless::asciiKeyDisplay() {
     if (keyTypeSup_ != 1 || ui->Ed_KeyType->currentText() != QLatin1String("ASCII"))
         return;
     for (QLineEdit* key : Ed_Keya) {
-        if (!pages::isMaskedKey(key->text()))
-            key->setText(pages::hexToAscii(key->text()));
+        if (!rules::isMaskedKey(key->text()))
+            key->setText(rules::hexToAscii(key->text()));
     }
 }
 
@@ -533,8 +533,8 @@ bool TFM_Wirless::securityCheck() {
             const int named = keyEditIndex();
             QLineEdit* key = named >= 0 ? Ed_Keya[named] : nullptr;
             // A masked key is the device's own: it stays as it is and is not sent.
-            if (key && !pages::isMaskedKey(key->text())) {
-                if (!pages::isHexText(key->text())) {
+            if (key && !rules::isMaskedKey(key->text())) {
+                if (!rules::isHexText(key->text())) {
                     platform::message(QString(),
                                       QStringLiteral("Please input  Hexadecimal digits!"));
                     key->clear();
@@ -576,16 +576,16 @@ bool TFM_Wirless::keyCheck() {
     if (named < 0)
         return true;
     QLineEdit* key = Ed_Keya[named];
-    if (pages::isMaskedKey(key->text()))
+    if (rules::isMaskedKey(key->text()))
         return true;
     const int type = ui->Ed_KeyType->currentIndex();
     const int size = ui->Ed_KeySize->currentIndex();
-    const int length = pages::wepKeyLength(type, size);
+    const int length = rules::wepKeyLength(type, size);
     if (key->text().size() != length)
-        return pages::refuse(pages::wepKeyLengthMessage(named, type, size),
+        return pages::refuse(rules::wepKeyLengthMessage(named, type, size),
                              QStringLiteral("Warning"));
     if (type == 1) {
-        const std::optional<QString> hex = pages::asciiToHex(key->text());
+        const std::optional<QString> hex = rules::asciiToHex(key->text());
         if (!hex) {
             platform::message(QString(), QStringLiteral("Please input  Hexadecimal digits!"));
             key->clear();

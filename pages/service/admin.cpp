@@ -1,10 +1,10 @@
 #include "pages/service/admin.h"
 
-#include "pages/common/messages.h"
+#include "rules/messages.h"
 #include "tables/admin.h"
 
 using namespace tables::admin;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 TFM_Admin::TFM_Admin(QWidget* owner) : FormPage(owner) {
     handle(ui->OK, &QPushButton::clicked, &TFM_Admin::OKClick);
@@ -37,8 +37,8 @@ void TFM_Admin::CancelClick() {
 void TFM_Admin::OKClick() {
     if (!pages::login::checksPass(fields(), storedPassword_))
         return;
-    pages::login::prepareWrite(fields(), *login_, kPassword);
-    const bool written = pages::apply(*login_);
+    const bool written = pages::apply(
+        *login_, {.sends = pages::login::prepareWrite(fields(), login_->vars, kPassword)});
     ui->Ed_Pwd->clear();
     if (!written)
         return pages::showStatus(ui->StatusBar, msg::kSettingError);

@@ -1,21 +1,21 @@
 #include "pages/service/admin2.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/radio_group.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/console.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/messages.h"
 #include "tables/admin2.h"
 
 #include <initializer_list>
 #include <QTreeWidget>
 
 using namespace tables::admin2;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 namespace console = pages::console;
 
 namespace {
@@ -258,12 +258,12 @@ void TFM_Admin2::Btn_AddClick() {
             pages::refuse(QStringLiteral("Maximum number of IP Range List is 4!!"), msg::kWaring));
     }
     for (QLineEdit* e : {ui->Ed_FromIP, ui->Ed_ToIP})
-        if (!qv::isHostAddress(e->text()))
+        if (!rules::isHostAddress(e->text()))
             return void(pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, e));
     const QString from = ui->Ed_FromIP->text();
     const QString to = ui->Ed_ToIP->text();
-    const quint32 newFrom = pages::dottedNumber(from);
-    const quint32 newTo = pages::dottedNumber(to);
+    const quint32 newFrom = rules::dottedNumber(from);
+    const quint32 newTo = rules::dottedNumber(to);
     if (newTo < newFrom)
         return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
     // Every used row is compared, not only those before the first free one.
@@ -278,8 +278,8 @@ void TFM_Admin2::Btn_AddClick() {
                 free = row;
             continue;
         }
-        const quint32 low = pages::dottedNumber(rowFrom);
-        const quint32 high = pages::dottedNumber(rowTo);
+        const quint32 low = rules::dottedNumber(rowFrom);
+        const quint32 high = rules::dottedNumber(rowTo);
         const auto inside = [&](quint32 a) { return a >= low && a <= high; };
         if (inside(newFrom) || inside(newTo))
             return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
@@ -322,14 +322,14 @@ void TFM_Admin2::rememberConsole() {
 }
 
 bool TFM_Admin2::writeConsole() {
-    return pages::writeInOrder({{telnet_}, {ssh_, sshRead_}});
+    return pages::writeInOrder({{telnet_, true, {.sends = telnetSends_}}, {ssh_, sshRead_}});
 }
 
 void TFM_Admin2::restoreConsole() {
     console::set(ui->CB_Telnet, device_.telnet);
     console::set(ui->CB_SHH, device_.ssh);
     console::set(ui->CB_Timeout, device_.timeout);
-    console::leaveOutUnchosen(*telnet_, tables::misc::kTimeout, ui->CB_Timeout);
+    telnetSends_ = console::leaveOutUnchosen(telnet_->vars, tables::misc::kTimeout, ui->CB_Timeout);
     writeConsole();
 }
 
@@ -365,7 +365,7 @@ bool TFM_Admin2::checksPass() {
             return refuse(QStringLiteral("You at least must input one IP address!"), msg::kWarning,
                           ui->Ed_IP1);
         for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2}) {
-            if (!e->text().isEmpty() && !qv::isHostAddress(e->text())) {
+            if (!e->text().isEmpty() && !rules::isHostAddress(e->text())) {
                 tidyAddresses();
                 return refuse(QStringLiteral("Invalid IP address!"), msg::kWarning, e);
             }
@@ -393,12 +393,13 @@ void TFM_Admin2::OKClick() {
     for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2})
         if (managerFlag_ && e->text().isEmpty())
             e->setText(msg::kFreeAddress);
-    pages::login::prepareWrite(fields(), *login_, tables::admin::kPassword);
+    const qv::VarSelection loginSends =
+        pages::login::prepareWrite(fields(), login_->vars, tables::admin::kPassword);
 
     // The console: with a protocol chosen, both go off first and then the chosen one on.
     const bool none = ui->RB_None->isChecked();
-    telnet_->vars.item(tables::misc::kTimeout).access =
-        none ? QvAccess::invalid : QvAccess::readwrite;
+    telnetSends_ = none ? qv::VarSelection::settableExcept(telnet_->vars, {tables::misc::kTimeout})
+                        : qv::VarSelection::all();
     bool consoleTouched = false;
     if (!none) {
         console::disableBoth(ui->CB_Telnet, ui->CB_SHH);
@@ -413,7 +414,7 @@ void TFM_Admin2::OKClick() {
     }
     bool consoleDone = false;
     const bool ok = pages::writeInOrder({
-        {login_},
+        {login_, true, {.sends = loginSends}},
         {[this] { return writeAnswered(*limit_, limitWritten_); }},
         {managers_, managerFlag_},
         {[&] {

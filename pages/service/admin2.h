@@ -72,6 +72,8 @@ private:
     QvSNMPRequest2Edits* vid_ = nullptr;
     QvSNMPRequest2Edits* limit_ = nullptr;
     QvSNMPRequest2Edits* telnet_ = nullptr;
+    // What a console write sends of telnet_ (the time-out left out while it has no choice).
+    qv::VarSelection telnetSends_;
     QvSNMPRequest2Edits* ssh_ = nullptr;
     QvSNMPRequest2Edits* login_ = nullptr;
     QvSNMPRequest2Edits* managers_ = nullptr;

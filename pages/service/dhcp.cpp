@@ -1,27 +1,25 @@
 #include "pages/service/dhcp.h"
 
 #include "app/wait_dialog.h"
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/service/static_ip.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/address_pool.h"
+#include "rules/mac_text.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/session.h"
 #include "tables/dhcp.h"
 
 using namespace tables::dhcp;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 
 const QString kListing = QStringLiteral("Listing data ... ");
 const QString kEnable = QStringLiteral("Enable");
-const QString kRangeMessage = pages::msg::numberBetween(1, 255);
-const QString kLeaseMessage = pages::msg::numberBetween(60, 31536000);
 
 // Columns as wide as the addresses and MACs they show, not only their captions.
 void fitColumns(QTreeWidget* list) {
@@ -29,11 +27,11 @@ void fitColumns(QTreeWidget* list) {
         list->resizeColumnToContents(c);
 }
 
-// The range as a number; text that is no number counts as -1.
-qint64 rangeValue(const QString& text) {
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? v : -1;
+void countDown(TFM_Waiting& wait, const rules::dhcp::Countdown& countdown) {
+    wait.sendReboot = countdown.sendReboot;
+    wait.Label3->setText(countdown.text);
+    wait.ticksBeforeReboot = countdown.ticksBeforeReboot;
+    wait.secondsLeft = countdown.seconds;
 }
 
 } // namespace
@@ -64,7 +62,6 @@ TFM_DHCP::TFM_DHCP(QWidget* owner) : FormPage(owner) {
                        static_cast<QWidget*>(ui->Bt_Apply), static_cast<QWidget*>(ui->StaticApply),
                        static_cast<QWidget*>(ui->Bt_Refresh), static_cast<QWidget*>(ui->Bt_Cancel)})
         w->setEnabled(false);
-    ui->LV_StaticPoolSet->setEnabled(false);
     ui->User_ListView->setEnabled(false);
     greyList(ui->User_ListView, true);
     ui->CB_Fuction2->addItems({QStringLiteral("Disable"), kEnable});
@@ -109,7 +106,6 @@ void TFM_DHCP::FormCreate() {
                                    {kSlotDns, entry.Ed_DNS},
                                    {kSlotDomain, entry.Ed_DomNa},
                                    {kSlotStatus, entry.CB_Stat}});
-        staticPool_->AttachListView(ui->LV_StaticPoolSet, false);
         staticPool_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             onStaticListed(e);
         };
@@ -136,7 +132,7 @@ void TFM_DHCP::FormCreate() {
                                       QStatusBar* bar) {
             auto* request = addRequest<New_req2Edit>(
                 table, {.kind = MVT_FMV, .keyCount = 1, .status = bar, .asynchronous = true});
-            request->skipText = pages::kFreeMac;
+            request->skipText = rules::kFreeMac;
             request->watchedIndex = kLeaseMac;
             request->AttachListView(list, false);
             request->OnAfterGet = [list] { fitColumns(list); };
@@ -192,10 +188,8 @@ void TFM_DHCP::applyEnablingRule() {
     } else {
         ui->Bt_Rfrsh->setEnabled(true);
     }
-    for (QTreeWidget* list : {ui->LV_StaticPoolSet, ui->User_ListView}) {
-        list->setEnabled(staticOn);
-        greyList(list, !staticOn);
-    }
+    ui->User_ListView->setEnabled(staticOn);
+    greyList(ui->User_ListView, !staticOn);
 }
 
 void TFM_DHCP::CB_Fuction1Change() {
@@ -241,9 +235,8 @@ void TFM_DHCP::onStaticListed(const QvSNMPError& result) {
     poolBusy_ = false;
     if (result.code != 0)
         return;
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->LV_StaticPoolSet), static_cast<QWidget*>(ui->User_ListView),
-          static_cast<QWidget*>(ui->Bt_Rfrsh), static_cast<QWidget*>(ui->Bt_Add)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->User_ListView),
+                       static_cast<QWidget*>(ui->Bt_Rfrsh), static_cast<QWidget*>(ui->Bt_Add)})
         w->setEnabled(true);
     ui->CB_Fuction2->setCurrentIndex(ui->CB_Fuction1->currentIndex());
     listingComplete_ = true;
@@ -254,7 +247,6 @@ void TFM_DHCP::onStaticListed(const QvSNMPError& result) {
 }
 
 void TFM_DHCP::startStaticListing() {
-    ui->LV_StaticPoolSet->clear();
     showStaticStatus(kListing);
     listingComplete_ = false;
     ui->Bt_Set->setEnabled(false);
@@ -296,10 +288,9 @@ void TFM_DHCP::Bt_RefreshClick() {
 void TFM_DHCP::Bt_RfrshClick() {
     poolBusy_ = true;
     listingComplete_ = false;
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->LV_StaticPoolSet), static_cast<QWidget*>(ui->User_ListView),
-          static_cast<QWidget*>(ui->Bt_Rfrsh), static_cast<QWidget*>(ui->Bt_Add),
-          static_cast<QWidget*>(ui->Bt_Set), static_cast<QWidget*>(ui->Bt_Del)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->User_ListView),
+                       static_cast<QWidget*>(ui->Bt_Rfrsh), static_cast<QWidget*>(ui->Bt_Add),
+                       static_cast<QWidget*>(ui->Bt_Set), static_cast<QWidget*>(ui->Bt_Del)})
         w->setEnabled(false);
     startStaticListing();
 }
@@ -319,55 +310,26 @@ void TFM_DHCP::Bt_CancelClick() {
 }
 
 bool TFM_DHCP::dynamicChecksPass() {
-    using pages::refuse;
-    if (ui->Ed_IPAF->text().isEmpty())
-        return refuse(msg::kInvalidIpAddressLower, msg::kWarning, ui->Ed_IPAF);
-    if (ui->Ed_PoolRan->text().isEmpty())
-        return refuse(kRangeMessage, msg::kWarning, ui->Ed_PoolRan);
-    const QString start = ui->Ed_IPAF->text();
-    const QString range = ui->Ed_PoolRan->text();
-    if (pages::inPool(ui->Ed_ext->text(), start, range))
-        return refuse(QStringLiteral("Reject: The DHCP dynamic IP pool will cover system IP."),
-                      msg::kWarning);
+    QStringList shown;
     for (int i = 0; i < ui->User_ListView->topLevelItemCount(); ++i)
-        if (pages::inPool(ui->User_ListView->topLevelItem(i)->text(kSlotIp), start, range))
-            return refuse(QStringLiteral("Reject: The DHCP dynamic IP pool will cover Static IP."),
-                          msg::kWarning);
-    const qint64 n = rangeValue(range);
-    if (n < 1 || n > 255)
-        return pages::refuseAndClear(kRangeMessage, msg::kError, ui->Ed_PoolRan);
-    if (ui->Ed_Lease->text().isEmpty())
-        return refuse(kLeaseMessage, msg::kWarning, ui->Ed_Lease);
-    const qint64 lease = rangeValue(ui->Ed_Lease->text());
-    if (lease < 60 || lease > 31536000)
-        return pages::refuseAndClear(kLeaseMessage, msg::kError, ui->Ed_Lease);
-    for (QLineEdit* e : {ui->Ed_SubMask, ui->Ed_Gateway, ui->Ed_Wins, ui->Ed_DNS})
-        if (e->text().isEmpty())
-            e->setText(msg::kFreeAddress);
-    if (!qv::isHostAddress(ui->Ed_IPAF->text()))
-        return pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, ui->Ed_IPAF);
-    if (!qv::isHostAddress(ui->Ed_Gateway->text()) || ui->Ed_Gateway->text() == msg::kFreeAddress)
-        return pages::refuseAndClear(msg::kInvalidGateway, msg::kWaring, ui->Ed_Gateway);
-    if (!qv::isHostAddress(ui->Ed_Wins->text()) && ui->Ed_Wins->text() != msg::kFreeAddress)
-        return pages::refuseAndClear(QStringLiteral("Please input valid Wins."), msg::kWaring,
-                                     ui->Ed_Wins);
-    if (!qv::isHostAddress(ui->Ed_DNS->text()) && ui->Ed_DNS->text() != msg::kFreeAddress)
-        return pages::refuseAndClear(QStringLiteral("Please input valid DNS."), msg::kWaring,
-                                     ui->Ed_DNS);
-    if (!qv::isSubnetMask(ui->Ed_SubMask->text()) || ui->Ed_SubMask->text() == msg::kFreeAddress)
-        return pages::refuseAndClear(QStringLiteral("Please input valid SubMask."), msg::kWaring,
-                                     ui->Ed_SubMask);
-    if (ui->Ed_IPAF->text().trimmed() == qv::sessionDevice().address) {
-        ui->Ed_IPAF->clear();
-        return refuse(QStringLiteral("Reject:DHCPS dynamic IP pool will cover system IP"),
-                      msg::kWaring);
-    }
-    return true;
+        shown << ui->User_ListView->topLevelItem(i)->text(kSlotIp);
+    const rules::dhcp::DynamicApply outcome = rules::dhcp::applyDynamic(
+        {ui->CB_Fuction1->currentText() == kEnable, ui->Ed_IPAF->text(), ui->Ed_PoolRan->text(),
+         ui->Ed_SubMask->text(), ui->Ed_Gateway->text(), ui->Ed_Wins->text(), ui->Ed_DNS->text(),
+         ui->Ed_Lease->text(), ui->Ed_ext->text(), shown, qv::sessionDevice().address});
+    const rules::dhcp::DynamicEdit& e = outcome.edit;
+    for (auto [edit, text] :
+         {std::pair{ui->Ed_SubMask, e.mask}, std::pair{ui->Ed_Gateway, e.gateway},
+          std::pair{ui->Ed_Wins, e.wins}, std::pair{ui->Ed_DNS, e.dns}})
+        if (edit->text() != text)
+            edit->setText(text);
+    // The dialog's fields share names with the dynamic tab's: look on the tab alone.
+    return !outcome.refusal || pages::refuse(*outcome.refusal, ui->TabSheet1);
 }
 
 void TFM_DHCP::Bt_ApplyClick() {
     const bool on = ui->CB_Fuction1->currentText() == kEnable;
-    if (on && !dynamicChecksPass())
+    if (!dynamicChecksPass())
         return;
     if (pages::writeInOrder({{function_}, {pool_, on}}))
         pages::waitForRestartUnlessSaved(this);
@@ -383,40 +345,34 @@ void TFM_DHCP::StaticApplyClick() {
     }
 }
 
-QTreeWidgetItem* TFM_DHCP::findSlot(int column, const QString& text) const {
-    for (int i = 0; i < ui->LV_StaticPoolSet->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ui->LV_StaticPoolSet->topLevelItem(i);
-        const QString cell = row->text(column);
-        if (column == kSlotMac ? macMatches(cell, text) : cell == text)
-            return row;
-    }
-    return nullptr;
+const qv::TableRows& TFM_DHCP::slotRows() const {
+    return staticPool_->rows;
 }
 
-void TFM_DHCP::selectSlot(QTreeWidgetItem* row) {
-    ui->LV_StaticPoolSet->setCurrentItem(row);
-    row->setSelected(true);
-    // Also when the row was selected already: the dialog shows the slot as listed.
-    staticPool_->SelectItem(ui->LV_StaticPoolSet, row, true);
+int TFM_DHCP::selectedSlotRow() const {
+    return staticPool_->chosenRow();
 }
 
-QTreeWidgetItem* TFM_DHCP::slotOfSelection() {
+void TFM_DHCP::selectSlot(int row) {
+    // Also when the row was chosen already: the dialog shows the slot as listed.
+    staticPool_->ChooseRow(row);
+}
+
+int TFM_DHCP::slotOfSelection() {
     const QList<QTreeWidgetItem*> selected = ui->User_ListView->selectedItems();
-    QTreeWidgetItem* slot =
-        selected.isEmpty() ? nullptr : findSlot(kSlotIp, selected.first()->text(kSlotIp));
-    if (!slot)
+    const int slot =
+        selected.isEmpty() ? -1 : slotRows().find(kSlotIp, selected.first()->text(kSlotIp));
+    if (slot < 0)
         platform::message(msg::kWarning,
                           QStringLiteral("No static pool entry matches the selected row."));
     return slot;
 }
 
 void TFM_DHCP::Bt_AddClick() {
-    QTreeWidgetItem* free = findSlot(kSlotIp, msg::kFreeAddress);
-    if (!free) {
-        pages::refuse(QStringLiteral("The static pool is full!"), msg::kWarning);
-        return;
-    }
-    selectSlot(free);
+    const std::optional<int> free = rules::dhcp::freeSlot(slotRows().column(kSlotIp));
+    if (!free)
+        return void(pages::refuse(rules::dhcp::poolFull(), this));
+    selectSlot(*free);
     staticIp_->setWindowTitle(QStringLiteral("Static IP Pool Adding"));
     staticIp_->prepareAdd();
     staticIp_->exec();
@@ -425,8 +381,8 @@ void TFM_DHCP::Bt_AddClick() {
 void TFM_DHCP::Bt_SetClick() {
     if (staticPool_->busy)
         return;
-    QTreeWidgetItem* slot = slotOfSelection();
-    if (!slot)
+    const int slot = slotOfSelection();
+    if (slot < 0)
         return;
     selectSlot(slot);
     staticIp_->setWindowTitle(QStringLiteral("Static IP Pool Setting"));
@@ -437,8 +393,8 @@ void TFM_DHCP::Bt_SetClick() {
 void TFM_DHCP::Bt_DelClick() {
     if (staticPool_->busy)
         return;
-    QTreeWidgetItem* slot = slotOfSelection();
-    if (!slot)
+    const int slot = slotOfSelection();
+    if (slot < 0)
         return;
     try {
         selectSlot(slot);
@@ -449,11 +405,8 @@ void TFM_DHCP::Bt_DelClick() {
         showStaticStatus(e.text());
         return;
     }
-    pages::waitForRestartUnlessSaved(this, [](TFM_Waiting& wait) {
-        wait.Label3->setText(QStringLiteral("Waiting for listing data..."));
-        wait.ticksBeforeReboot = 22;
-        wait.secondsLeft = 20;
-    });
+    pages::waitForRestartUnlessSaved(
+        this, [](TFM_Waiting& wait) { countDown(wait, rules::dhcp::afterDelete()); });
 }
 
 void TFM_DHCP::writeSlot(bool clearFirst) {
@@ -474,11 +427,7 @@ void TFM_DHCP::writeSlot(bool clearFirst) {
 }
 
 void TFM_DHCP::waitAfterSlotWrite() {
-    pages::waitForRestart(this, [](TFM_Waiting& wait) {
-        wait.sendReboot = false;
-        wait.Label3->setText(QStringLiteral("But the device isn't restarting."));
-        wait.ticksBeforeReboot = 22;
-        wait.secondsLeft = 15;
-    });
+    pages::waitForRestart(
+        this, [](TFM_Waiting& wait) { countDown(wait, rules::dhcp::afterSlotWrite()); });
     poolBusy_ = false;
 }

@@ -2,18 +2,19 @@
 // "Advanced \ DHCP Server": whether the access point's DHCP server runs, its dynamic pool, its
 // static (MAC-bound) leases and the leases handed out now.
 //
-// Static leases live in a fixed number of slots. Every write of a slot goes through the selected
-// row of the hidden slot list LV_StaticPoolSet; the operator sees the used slots, numbered, in
-// User_ListView. A change that must first clear a slot sends the clearing SET, and the writing
-// SET only once the first has completed; the lists are read again after the last.
+// Static leases live in a fixed number of slots, held as the rows of the static pool request's
+// walk. Every write of a slot goes through the row chosen there; the operator sees the used
+// slots, numbered, in User_ListView. A change that must first clear a slot sends the clearing SET,
+// and the writing SET only once the first has completed; the lists are read again after the last.
+// Its checks and row operations are rules/dhcp.h.
 #include "pages/common/page.h"
+#include "rules/dhcp.h"
 #include "ui_dhcp.h"
 
 #include <QString>
 
 class New_req2Edit;
 class QTreeWidget;
-class QTreeWidgetItem;
 class TFM_StaticIP;
 
 class TFM_DHCP : public pages::FormPage<Ui::TFM_DHCP> {
@@ -47,10 +48,11 @@ public:
     bool listingComplete() const { return listingComplete_; }
 
     // --- for TFM_StaticIP ---
-    // Selects a slot row (its values go into the dialog's controls).
-    void selectSlot(QTreeWidgetItem* row);
-    // The first slot row whose column holds `text` (MAC columns compared by macMatches).
-    QTreeWidgetItem* findSlot(int column, const QString& text) const;
+    // Chooses a slot row (its values go into the dialog's controls; the slot writes go to it).
+    void selectSlot(int row);
+    // The slots as last listed, and the one chosen (-1: none).
+    const qv::TableRows& slotRows() const;
+    int selectedSlotRow() const;
     // Writes the dialog's entry to the selected slot; with clearFirst, the slot is cleared by a
     // SET of its own first and the entry (kept in the dialog's hidden copies) is written once
     // that has completed. The server function is written before the entry; the lists are read
@@ -67,10 +69,11 @@ private:
     void onStaticListed(const QvSNMPError& result);
     void onStaticWritten(const QvSNMPError& result);
     void greyList(QTreeWidget* list, bool grey);
+    // The dynamic tab's checks (rules::dhcp::applyDynamic); true when they pass.
     bool dynamicChecksPass();
-    // The User_ListView row selected and the slot row with its address; null (after saying so)
+    // The User_ListView row selected and the slot row with its address; -1 (after saying so)
     // when there is none.
-    QTreeWidgetItem* slotOfSelection();
+    int slotOfSelection();
 
     QvSNMPRequest2Edits* pool_ = nullptr;
     QvSNMPRequest2Edits* function_ = nullptr;

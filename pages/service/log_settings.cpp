@@ -1,13 +1,13 @@
 #include "pages/service/log_settings.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/messages.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
 #include "tables/log_settings.h"
 
 using namespace tables::log_settings;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kEnable = QStringLiteral("Enable");
@@ -84,18 +84,12 @@ void TFM_LogSet::CB_SMTPStatusClick() {
         e->setEnabled(on);
 }
 
-void TFM_LogSet::setSmtpColumns(quint32 access) {
-    if (smtp_)
-        for (int i : {kSmtpServer, kSmtpSender, kSmtpRecipient})
-            smtp_->vars.item(i).access = access;
-}
-
 bool TFM_LogSet::checksPass() {
     QLineEdit* server = ui->LogServerEdit;
     if (server->text().isEmpty()) {
         ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kDisable));
         server->setText(msg::kFreeAddress);
-    } else if (qv::isHostAddress(server->text())) {
+    } else if (rules::isHostAddress(server->text())) {
         ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kEnable));
     } else {
         return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, server);
@@ -104,10 +98,10 @@ bool TFM_LogSet::checksPass() {
         return true;
     if (!ui->CB_SMTPStatus->isChecked()) {
         // Only the state is written: whatever the fields hold stays on the device.
-        setSmtpColumns(QvAccess::invalid);
+        smtpSends_ = qv::VarSelection{kSmtpStateVar};
         return true;
     }
-    if (!qv::isHostAddress(ui->EDT_Server->text()))
+    if (!rules::isHostAddress(ui->EDT_Server->text()))
         return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, ui->EDT_Server);
     if (ui->EDT_Sender->text().isEmpty())
         return pages::refuseAndClear(QStringLiteral("You must input SMTP Sender!"), msg::kWarning,
@@ -115,7 +109,7 @@ bool TFM_LogSet::checksPass() {
     if (ui->EDT_Recipient->text().isEmpty())
         return pages::refuseAndClear(QStringLiteral("You must input SMTP Recipient!"),
                                      msg::kWarning, ui->EDT_Recipient);
-    setSmtpColumns(QvAccess::readwrite);
+    smtpSends_ = qv::VarSelection::all();
     return true;
 }
 
@@ -125,13 +119,12 @@ void TFM_LogSet::Bt_ApplyClick() {
         emptyFreeAddress(ui->LogServerEdit);
         return;
     }
-    if (pages::writeInOrder({{log_}, {smtp_, smtpSupported_}})) {
+    if (pages::writeInOrder({{log_}, {smtp_, smtpSupported_, {.sends = smtpSends_}}})) {
         pages::waitForRestartUnlessSaved(this);
         pages::showStatus(ui->StatusBar1, msg::kSetSuccess);
     } else {
         pages::showStatus(ui->StatusBar1, msg::kSetError);
     }
-    setSmtpColumns(QvAccess::readwrite);
     read();
 }
 

@@ -25,9 +25,10 @@ private:
     // Reads what the page shows: the log list, and the SMTP list where there is one.
     void read();
     bool checksPass();
-    void setSmtpColumns(quint32 access);
 
     QvSNMPRequest2Edits* log_ = nullptr;
     QvSNMPRequest2Edits* smtp_ = nullptr;
+    // What the SMTP write sends: its state alone while SMTP is off.
+    qv::VarSelection smtpSends_;
     bool smtpSupported_ = false;
 };

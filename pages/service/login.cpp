@@ -3,14 +3,17 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/request2edits.h"
-#include "pages/common/messages.h"
 #include "pages/common/page.h"
+#include "rules/messages.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 
 namespace pages::login {
 namespace {
+
+namespace msg = rules::msg;
+
 constexpr int kUserLength = 64;
 constexpr int kPasswordLength = 12;
 
@@ -57,10 +60,11 @@ bool checksPass(const Fields& fields, const QString& storedPassword,
     return true;
 }
 
-void prepareWrite(const Fields& fields, QvSNMPRequest2Edits& login, int passwordIndex) {
+qv::VarSelection prepareWrite(const Fields& fields, const QvSNMPVarList& login, int passwordIndex) {
     const bool keep = fields.newPassword->text().isEmpty();
     fields.password->setText(fields.newPassword->text());
-    login.vars.item(passwordIndex).access = keep ? QvAccess::invalid : QvAccess::readwrite;
+    return keep ? qv::VarSelection::settableExcept(login, {passwordIndex})
+                : qv::VarSelection::all();
 }
 
 } // namespace pages::login

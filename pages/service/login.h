@@ -2,11 +2,13 @@
 // The login fields both administrator pages show, their checks and how they are written. The
 // password the device holds is never shown: the operator types the old one, and a new password
 // left empty keeps the current one (the password is then left out of the write).
+#include "snmplib/var_selection.h"
+
 #include <functional>
 #include <QString>
 
 class QLineEdit;
-class QvSNMPRequest2Edits;
+class QvSNMPVarList;
 
 namespace pages::login {
 
@@ -27,8 +29,8 @@ void setLimits(const Fields& fields);
 bool checksPass(const Fields& fields, const QString& storedPassword,
                 const std::function<void()>& tidy = {});
 
-// Prepares the login request for its write: the new password into the hidden field, or the
-// password left out when no new one was typed.
-void prepareWrite(const Fields& fields, QvSNMPRequest2Edits& login, int passwordIndex);
+// Prepares the login write: the new password into the hidden field; returns what the write of
+// the login list sends (the password left out when no new one was typed).
+qv::VarSelection prepareWrite(const Fields& fields, const QvSNMPVarList& login, int passwordIndex);
 
 } // namespace pages::login

@@ -2,17 +2,17 @@
 
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
-#include "pages/common/wep_keys.h"
 #include "pages/transfer/command_step.h"
+#include "rules/mac_text.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/mac_acl.h"
 
 #include <utility>
 
 using namespace tables::mac_acl;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kDisable = QStringLiteral("Disable");
@@ -54,7 +54,7 @@ void TFM_WMACACL::FormCreate() {
         display_ = addRequest<New_req2Edit>(
             kMacTable,
             {.kind = MVT_UMV, .keyCount = 1, .status = ui->StatusBar1, .asynchronous = true});
-        display_->skipText = pages::kFreeMac;
+        display_->skipText = rules::kFreeMac;
         display_->watchedIndex = kSlotMac;
         display_->AttachListView(ui->LV_UerMACAddress, false);
         listSlots();
@@ -111,7 +111,7 @@ void TFM_WMACACL::onSlotWritten(const QvSNMPError& result) {
 QTreeWidgetItem* TFM_WMACACL::findSlot(const QString& mac, const QTreeWidgetItem* except) const {
     for (int i = 0; i < ui->LV_GetMAC->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = ui->LV_GetMAC->topLevelItem(i);
-        if (row != except && pages::macMatches(row->text(kSlotMac), mac))
+        if (row != except && rules::macMatches(row->text(kSlotMac), mac))
             return row;
     }
     return nullptr;
@@ -122,11 +122,11 @@ bool TFM_WMACACL::addressChecksPass() {
     if (mac.size() != kMacLength)
         return pages::refuse(QStringLiteral("The length is 12 in MAC Address."), msg::kError,
                              ui->Ed_MacAdd);
-    if (mac == pages::kFreeMac)
+    if (mac == rules::kFreeMac)
         return pages::refuse(QStringLiteral("Please input a valid MAC Address."), msg::kWarning,
                              ui->Ed_MacAdd);
     // The device stores six bytes: anything but hex digits cannot be one.
-    if (!pages::isHexText(mac))
+    if (!rules::isHexText(mac))
         return pages::refuse(msg::kHexDigits, msg::kWarning, ui->Ed_MacAdd);
     if (findSlot(mac))
         return pages::refuse(QStringLiteral("Reject: The MAC already exists "), msg::kWarning);
@@ -152,7 +152,7 @@ void TFM_WMACACL::Bt_ApplyClick() {
     if (ui->CB_FilterCtrl->currentText() != kDisable && !ui->Ed_MacAdd->text().isEmpty()) {
         if (!addressChecksPass())
             return;
-        QTreeWidgetItem* free = findSlot(pages::kFreeMac);
+        QTreeWidgetItem* free = findSlot(rules::kFreeMac);
         // A full list has no slot to overwrite.
         if (!free)
             return void(
@@ -177,7 +177,7 @@ void TFM_WMACACL::Bt_DelClick() {
         return;
     ui->LV_GetMAC->setCurrentItem(slot);
     slots_->SelectItem(ui->LV_GetMAC, slot, true);
-    ui->Ed_MACAddr->setText(pages::kFreeMac);
+    ui->Ed_MACAddr->setText(rules::kFreeMac);
     writeSlot(true);
 }
 

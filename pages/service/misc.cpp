@@ -3,13 +3,13 @@
 #include "binding/choice.h"
 
 #include "pages/common/console.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/misc.h"
 
 using namespace tables::misc;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 TFM_Misc::TFM_Misc(QWidget* owner) : FormPage(owner) {
     handle(ui->Bt_Rfresh, &QPushButton::clicked, &TFM_Misc::Bt_RfreshClick);
@@ -76,14 +76,14 @@ void TFM_Misc::Bt_RfreshClick() {
 }
 
 bool TFM_Misc::writeConsole() {
-    return pages::writeInOrder({{telnet_}, {ssh_, sshRead_}});
+    return pages::writeInOrder({{telnet_, true, {.sends = telnetSends_}}, {ssh_, sshRead_}});
 }
 
 void TFM_Misc::restoreConsole() {
     pages::console::set(ui->TelnetCoBox, device_.telnet);
     pages::console::set(ui->SHHCoBox, device_.ssh);
     pages::console::set(ui->CB_Timeout, device_.timeout);
-    pages::console::leaveOutUnchosen(*telnet_, kTimeout, ui->CB_Timeout);
+    telnetSends_ = pages::console::leaveOutUnchosen(telnet_->vars, kTimeout, ui->CB_Timeout);
     writeConsole();
     readConsole();
 }
@@ -96,7 +96,7 @@ void TFM_Misc::Bt_ApplyClick() {
     // chooses one; with it off the time-out does not matter and stays as it is.
     if (on && !pages::selectionsMade({ui->CB_Timeout}))
         return;
-    pages::console::leaveOutUnchosen(*telnet_, kTimeout, ui->CB_Timeout);
+    telnetSends_ = pages::console::leaveOutUnchosen(telnet_->vars, kTimeout, ui->CB_Timeout);
     pages::console::disableBoth(ui->TelnetCoBox, ui->SHHCoBox);
     if (on) {
         if (!writeConsole()) {

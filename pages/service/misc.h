@@ -39,6 +39,8 @@ private:
     void restoreConsole();
 
     QvSNMPRequest2Edits* telnet_ = nullptr;
+    // What a console write sends of telnet_ (the time-out left out while it has no choice).
+    qv::VarSelection telnetSends_;
     QvSNMPRequest2Edits* ssh_ = nullptr;
     bool sshRead_ = false;
     Console device_;

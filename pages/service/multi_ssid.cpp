@@ -3,16 +3,16 @@
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/operator_choice.h"
-#include "pages/common/messages.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/multi_ssid.h"
 
 #include <algorithm>
 #include <QSignalBlocker>
 
 using namespace tables::multi_ssid;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 
@@ -351,11 +351,11 @@ bool TFM_MultiSSIDForm::keyToSend(int g, std::optional<QString>& hex) {
             msg::kWarning, guest.key);
     }
     // A masked key is the device's own, unchanged: it is not sent back.
-    if (pages::isMaskedKey(key))
+    if (rules::isMaskedKey(key))
         return true;
     // Converted on a copy, so the field keeps what the operator typed.
-    const std::optional<QString> digits = ascii ? pages::asciiToHex(key) : std::optional(key);
-    if (!digits || !pages::isHexText(*digits))
+    const std::optional<QString> digits = ascii ? rules::asciiToHex(key) : std::optional(key);
+    if (!digits || !rules::isHexText(*digits))
         return pages::refuseAndClear(msg::kHexDigits, QString(), guest.key);
     hex = digits;
     return true;
@@ -375,22 +375,22 @@ void TFM_MultiSSIDForm::Bt_ApplyClick() {
     // wireless page's: only its VLAN group goes.
     const bool vlanOn = ui->VLan_State->currentText() == kEnable;
     bool anyGuest = false;
-    std::array<QStringList, kGuests> columns;
+    std::array<qv::VarSelection, kGuests> columns;
     for (int g = 0; g < kGuests; ++g) {
         const Guest& guest = guests_[static_cast<size_t>(g)];
-        QStringList& c = columns[static_cast<size_t>(g)];
-        c << QString::number(kGuestState);
+        qv::VarSelection& c = columns[static_cast<size_t>(g)];
+        c = qv::VarSelection{kGuestState};
         if (vlanOn)
-            c << QString::number(kGuestVlanTag);
+            c.add(kGuestVlanTag);
         if (guest.state->currentText() != kEnable)
             continue;
         anyGuest = true;
-        c << QString::number(kGuestSsid) << QString::number(kGuestEncryption);
+        c.add(kGuestSsid).add(kGuestEncryption);
         if (guest.encryption->currentText() != kEnable)
             continue;
-        c << QString::number(kGuestAuth) << QString::number(kGuestKeyIndexValue);
+        c.add(kGuestAuth).add(kGuestKeyIndexValue);
         if (keys[static_cast<size_t>(g)])
-            c << QString::number(kGuestKey);
+            c.add(kGuestKey);
     }
 
     if (vlanOn || anyGuest) {
@@ -403,7 +403,7 @@ void TFM_MultiSSIDForm::Bt_ApplyClick() {
         if (!vlanOn)
             return true;
         master_->mode = QvSNMPRequest2Controls::synchronous;
-        const bool ok = master_->Apply(false, true, QString::number(kMasterVlanTag));
+        const bool ok = master_->Apply(false, true, qv::VarSelection{kMasterVlanTag});
         master_->mode = QvSNMPRequest2Controls::asynchronous;
         return ok;
     };
@@ -412,7 +412,7 @@ void TFM_MultiSSIDForm::Bt_ApplyClick() {
         guest.request->CollectControls();
         if (const auto& hex = keys[static_cast<size_t>(g)])
             guest.request->vars.item(kGuestKey).value = *hex;
-        return guest.request->Apply(false, false, columns[static_cast<size_t>(g)].join(u','));
+        return guest.request->Apply(false, false, columns[static_cast<size_t>(g)]);
     };
     const bool ok = pages::writeInOrder({{vlan_},
                                          {writeMaster},

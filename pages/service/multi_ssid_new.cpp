@@ -1,12 +1,12 @@
 #include "pages/service/multi_ssid_new.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/list_view_rows.h"
-#include "pages/common/messages.h"
-#include "pages/common/wep_keys.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
+#include "rules/wep_keys.h"
 #include "tables/multi_ssid_new.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 
 using namespace tables::multi_ssid_new;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 namespace flags = pages::flags;
 
 namespace {
@@ -334,8 +334,8 @@ void TFM_MultiSSIDNewForm::CB_IdxChange() {
     // A masked key stays masked, as many "*" as the key has characters.
     if (ui->CB_KeyType->currentText() == kAscii) {
         const QString key = ui->Ed_KeyValue->text();
-        ui->Ed_KeyValue->setText(pages::isMaskedKey(key) ? QString(key.size() / 2, QLatin1Char('*'))
-                                                         : pages::hexToAscii(key));
+        ui->Ed_KeyValue->setText(rules::isMaskedKey(key) ? QString(key.size() / 2, QLatin1Char('*'))
+                                                         : rules::hexToAscii(key));
     }
     if (priority_)
         CheckBox_PriorityClick();
@@ -610,7 +610,7 @@ bool TFM_MultiSSIDNewForm::saveChecks(bool primary) {
         if (isPersonal(s) && (phrase < 8 || phrase > 63))
             return refuse(QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
                           msg::kError, ui->Ed_PassPhrase);
-        if (isEnterprise(s) && !qv::isHostAddress(ui->Ed_RiduisServ->text()))
+        if (isEnterprise(s) && !rules::isHostAddress(ui->Ed_RiduisServ->text()))
             return refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
                           ui->Ed_RiduisServ);
         if (isEnterprise(s) && ui->Ed_RadiusPort->text().isEmpty())
@@ -647,14 +647,14 @@ bool TFM_MultiSSIDNewForm::wepKeyChecks(std::vector<int>& columns, QString& hexK
         return pages::refuse(text, msg::kWarning, ui->Ed_KeyValue);
     }
     // A masked key is the device's key, unchanged: only the key index goes.
-    if (pages::isMaskedKey(key)) {
+    if (rules::isMaskedKey(key)) {
         columns.push_back(kKeyIndex);
         return true;
     }
     // Converted on a copy: the field keeps what the operator typed, so a retry after a failed
     // write passes the same checks.
-    const std::optional<QString> hex = ascii ? pages::asciiToHex(key) : std::optional(key);
-    if (!hex || !pages::isHexText(*hex))
+    const std::optional<QString> hex = ascii ? rules::asciiToHex(key) : std::optional(key);
+    if (!hex || !rules::isHexText(*hex))
         return pages::refuseAndClear(msg::kHexDigits, QString(), ui->Ed_KeyValue);
     hexKey = *hex;
     columns.insert(columns.end(), {kKey, kKeyType, kKeyIndex});
@@ -795,17 +795,11 @@ void TFM_MultiSSIDNewForm::warnKeySlots() {
 }
 
 void TFM_MultiSSIDNewForm::startRowSet(const std::vector<int>& columns, const QString* hexKey) {
-    std::vector<int> sorted = columns;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    QStringList selection;
-    for (int c : sorted)
-        selection << QString::number(c);
     // The selected row with the editor's values; an ASCII key goes as its hexadecimal digits.
     table_->CollectControls();
     if (hexKey)
         table_->vars.item(kKey).value = *hexKey;
-    if (!table_->Apply(true, false, selection.join(QLatin1Char(','))))
+    if (!table_->Apply(true, false, qv::VarSelection(columns)))
         return;
     groupVisibility();
     pages::showStatus(ui->StatusBar1, QStringLiteral("Save Multi-SSID...!"));
@@ -824,7 +818,7 @@ void TFM_MultiSSIDNewForm::DelButtonClick() {
     ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kDisable));
     pages::showStatus(ui->StatusBar1, QStringLiteral("Deleting..."));
     table_->CollectControls();
-    table_->Apply(true, false, QString::number(kIdvState));
+    table_->Apply(true, false, qv::VarSelection{kIdvState});
 }
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick() {

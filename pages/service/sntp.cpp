@@ -1,15 +1,15 @@
 #include "pages/service/sntp.h"
 
 #include "app/wait_dialog.h"
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/messages.h"
 #include "pages/common/selection.h"
 #include "pages/transfer/command_step.h"
 #include "pages/transfer/device_file.h"
 #include "pages/transfer/transfer_server.h"
 #include "platform/timers.h"
+#include "rules/address_checks.h"
+#include "rules/messages.h"
 #include "tables/sntp.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@
 #include <QTimer>
 
 using namespace tables::sntp;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kListFile = QStringLiteral("SNTPFile.RD");
@@ -200,7 +200,7 @@ void TSNTPForm::CB_WSNTPTimeZoneChange() {
 
 void TSNTPForm::Bt_ApplyClick() {
     QLineEdit* server = ui->Ed_WSNTPServ;
-    if (!server->text().isEmpty() && !qv::isHostAddress(server->text()))
+    if (!server->text().isEmpty() && !rules::isHostAddress(server->text()))
         return void(pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, server));
     if (!pages::selectionsMade({ui->CB_WSNTPTimeZone}))
         return;

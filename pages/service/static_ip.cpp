@@ -1,14 +1,11 @@
 #include "pages/service/static_ip.h"
 
-#include "binding/address_checks.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/address_pool.h"
 #include "pages/common/address_probe.h"
-#include "pages/common/mac_text.h"
-#include "pages/common/messages.h"
 #include "pages/common/page.h"
 #include "pages/service/dhcp.h"
+#include "rules/messages.h"
 #include "snmplib/qv_exception.h"
 #include "tables/dhcp.h"
 
@@ -19,12 +16,7 @@
 
 namespace {
 
-namespace msg = pages::msg;
-using pages::kFreeMac;
-
-bool refuseAndClear(const QString& text, QLineEdit* field) {
-    return pages::refuseAndClear(text, msg::kWaring, field);
-}
+namespace msg = rules::msg;
 
 } // namespace
 
@@ -69,13 +61,30 @@ void TFM_StaticIP::prepareChange() {
     }
 }
 
+rules::dhcp::Slot TFM_StaticIP::entry() const {
+    return {ui->Ed_AsgIP->text(),  ui->Ed_AsgMac->text(),     ui->Ed_SubMask->text(),
+            ui->Ed_Gatway->text(), ui->Ed_Wins->text(),       ui->Ed_DNS->text(),
+            ui->Ed_DomNa->text(),  ui->CB_Stat->currentText()};
+}
+
+void TFM_StaticIP::showEntry(const rules::dhcp::Slot& slot) {
+    ui->Ed_AsgIP->setText(slot.ip);
+    ui->Ed_AsgMac->setText(slot.mac);
+    ui->Ed_SubMask->setText(slot.mask);
+    ui->Ed_Gatway->setText(slot.gateway);
+    ui->Ed_Wins->setText(slot.wins);
+    ui->Ed_DNS->setText(slot.dns);
+    ui->Ed_DomNa->setText(slot.domain);
+    ui->CB_Stat->setCurrentIndex(ui->CB_Stat->findText(slot.status));
+}
+
+rules::dhcp::SlotEdit TFM_StaticIP::edit() const {
+    return {entry(), ui->LA_Index->text().toInt(), addMode(), ui->Ed_OldIP->text(),
+            ui->ED_OldMAC->text()};
+}
+
 void TFM_StaticIP::loadEmptyEntry() {
-    ui->Ed_AsgIP->setText(msg::kFreeAddress);
-    ui->Ed_AsgMac->setText(kFreeMac);
-    for (QLineEdit* e : {ui->Ed_SubMask, ui->Ed_Gatway, ui->Ed_Wins, ui->Ed_DNS})
-        e->setText(msg::kFreeAddress);
-    ui->Ed_DomNa->clear();
-    ui->CB_Stat->setCurrentIndex(ui->CB_Stat->findText(QStringLiteral("OFF")));
+    showEntry(rules::dhcp::emptySlot());
 }
 
 void TFM_StaticIP::keepEntry() {
@@ -103,45 +112,25 @@ void TFM_StaticIP::restoreEntry() {
 }
 
 void TFM_StaticIP::fillBlankAddresses() {
-    for (QLineEdit* e : {ui->Ed_SubMask, ui->Ed_Gatway, ui->Ed_Wins, ui->Ed_DNS})
-        if (e->text().isEmpty())
-            e->setText(msg::kFreeAddress);
+    const rules::dhcp::Slot filled = rules::dhcp::withBlanksFilled(entry());
+    for (auto [edit, text] :
+         {std::pair{ui->Ed_SubMask, filled.mask}, std::pair{ui->Ed_Gatway, filled.gateway},
+          std::pair{ui->Ed_Wins, filled.wins}, std::pair{ui->Ed_DNS, filled.dns}})
+        if (edit->text() != text)
+            edit->setText(text);
 }
 
 bool TFM_StaticIP::checksPass() {
-    using pages::refuse;
-    const QString ip = ui->Ed_AsgIP->text();
-    QTreeWidget* slotList = page_->ui->LV_StaticPoolSet;
-    const int index = ui->LA_Index->text().toInt();
-    for (int i = 0; i < slotList->topLevelItemCount(); ++i)
-        if (slotList->topLevelItem(i)->text(tables::dhcp::kSlotIp) == ip && i + 1 != index &&
-            ip != msg::kFreeAddress)
-            return refuse(QStringLiteral("Reject: The IP has already existed. "), msg::kWarning);
-    const QString mask = ui->Ed_SubMask->text();
-    if (!mask.isEmpty() && (!qv::isSubnetMask(mask) || mask == msg::kFreeAddress))
-        return refuseAndClear(QStringLiteral("Please input valid SubMask."), ui->Ed_SubMask);
-    const QString gateway = ui->Ed_Gatway->text();
-    if (!gateway.isEmpty() && (!qv::isHostAddress(gateway) || gateway == msg::kFreeAddress))
-        return refuseAndClear(QStringLiteral("Please input valid Gateway."), ui->Ed_Gatway);
-    const QString wins = ui->Ed_Wins->text();
-    if (!wins.isEmpty() && wins != msg::kFreeAddress && !qv::isHostAddress(wins))
-        return refuseAndClear(QStringLiteral("Please input valid Wins."), ui->Ed_Wins);
-    const QString dns = ui->Ed_DNS->text();
-    if (!dns.isEmpty() && dns != msg::kFreeAddress && !qv::isHostAddress(dns))
-        return refuseAndClear(QStringLiteral("Please input valid DNS."), ui->Ed_DNS);
-    if (!qv::isHostAddress(ip))
-        return refuseAndClear(QStringLiteral("Please input valid IP address"), ui->Ed_AsgIP);
-    if ((addMode() || ip != ui->Ed_OldIP->text()) && pages::addressAnswers(ip))
-        return refuse(QStringLiteral("Reject: The IP already has been used."), msg::kWarning,
-                      ui->Ed_AsgIP);
-    const QString mac = ui->Ed_AsgMac->text();
-    if (mac.size() < 12 || mac == kFreeMac)
-        return refuse(QStringLiteral("Please input valid MAC."), msg::kWarning);
-    if (pages::inPool(ip, page_->ui->Ed_IPAF->text(), page_->ui->Ed_PoolRan->text()))
-        return refuse(QStringLiteral("Reject: The IP has already existed in IP Dynamic pool."),
-                      msg::kWarning);
-    if (ip == page_->ui->Ed_ext->text())
-        return refuse(QStringLiteral("Reject: The IP is the system IP."), msg::kWarning);
+    const rules::dhcp::SlotEdit e = edit();
+    if (const rules::Check refusal =
+            rules::dhcp::checkSlotFields(e, page_->slotRows().column(tables::dhcp::kSlotIp)))
+        return pages::refuse(*refusal, this);
+    if (rules::dhcp::probeNeeded(e) && pages::addressAnswers(e.slot.ip))
+        return pages::refuse(rules::dhcp::slotAddressInUse(), this);
+    if (const rules::Check refusal =
+            rules::dhcp::checkSlotPlace(e, page_->ui->Ed_IPAF->text(),
+                                        page_->ui->Ed_PoolRan->text(), page_->ui->Ed_ext->text()))
+        return pages::refuse(*refusal, this);
     return true;
 }
 
@@ -149,38 +138,21 @@ void TFM_StaticIP::ApplyClick() {
     try {
         if (!checksPass())
             return;
-        if (addMode()) {
-            // An entry whose MAC already has a slot replaces that slot.
-            QTreeWidgetItem* same = page_->findSlot(tables::dhcp::kSlotMac, ui->Ed_AsgMac->text());
-            if (!same) {
-                page_->writeSlot(false);
-            } else {
-                keepEntry();
-                page_->selectSlot(same);
-                restoreEntry();
-                page_->writeSlot(true);
-            }
+        const rules::dhcp::SlotWrite write = rules::dhcp::slotWrite(
+            edit(), page_->slotRows().column(tables::dhcp::kSlotMac), page_->selectedSlotRow());
+        if (write.refusal) {
+            // Only the MAC changed: put the entry back as it was.
+            showEntry({ui->Ed_OldIP->text(), ui->ED_OldMAC->text(), kept.mask, kept.gateway,
+                       kept.wins, kept.dns, kept.domain, kept.status});
+            pages::refuse(*write.refusal, this);
+            return;
+        }
+        if (!write.clearFirst) {
+            page_->writeSlot(false);
         } else {
-            if (ui->Ed_AsgIP->text() == ui->Ed_OldIP->text() &&
-                !macMatches(ui->ED_OldMAC->text(), ui->Ed_AsgMac->text())) {
-                // Only the MAC changed: put the entry back as it was.
-                ui->Ed_AsgIP->setText(ui->Ed_OldIP->text());
-                ui->Ed_AsgMac->setText(ui->ED_OldMAC->text());
-                ui->Ed_SubMask->setText(kept.mask);
-                ui->Ed_Gatway->setText(kept.gateway);
-                ui->Ed_Wins->setText(kept.wins);
-                ui->Ed_DNS->setText(kept.dns);
-                ui->Ed_DomNa->setText(kept.domain);
-                ui->CB_Stat->setCurrentIndex(ui->CB_Stat->findText(kept.status));
-                pages::refuse(
-                    QStringLiteral("Reject: DHCPS static IP already exists in static DHCP server!"),
-                    msg::kWarning);
-                return;
-            }
             keepEntry();
-            if (QTreeWidgetItem* same =
-                    page_->findSlot(tables::dhcp::kSlotMac, ui->Ed_AsgMac->text()))
-                page_->selectSlot(same);
+            if (write.row != page_->selectedSlotRow())
+                page_->selectSlot(write.row);
             restoreEntry();
             page_->writeSlot(true);
         }

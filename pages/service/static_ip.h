@@ -2,7 +2,7 @@
 // "Static Pool Settings": the dialog of the DHCP server page for adding or changing one static
 // (MAC-bound) lease. Its controls are bound to the columns of the page's static pool table, so
 // selecting a slot of the page's hidden slot list loads the slot into them.
-#include "pages/common/mac_text.h"
+#include "rules/dhcp.h"
 #include "ui_static_ip.h"
 
 #include <memory>
@@ -48,8 +48,10 @@ public:
 private:
     bool checksPass();
     bool addMode() const;
+    // The entry as the rules take it, and back into the controls.
+    rules::dhcp::Slot entry() const;
+    void showEntry(const rules::dhcp::Slot& slot);
+    rules::dhcp::SlotEdit edit() const;
 
     TFM_DHCP* page_;
 };
-
-using pages::macMatches;

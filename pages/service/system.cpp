@@ -1,12 +1,12 @@
 #include "pages/service/system.h"
 
-#include "pages/common/messages.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "snmplib/error_codes.h"
 #include "tables/system.h"
 
 using namespace tables::system;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 namespace {
 const QString kTrue = QStringLiteral("True");
@@ -32,16 +32,15 @@ void TFM_Sytem::FormCreate() {
     });
 }
 
-bool TFM_Sytem::sendCommand(int include, int exclude, QComboBox* command) {
+bool TFM_Sytem::sendCommand(int include, QComboBox* command) {
     // The opening read may still be on its way: its answer would overwrite the command.
     pages::waitForAnswer(*system_);
     command->setCurrentIndex(command->findText(kTrue));
-    system_->vars.item(include).access = QvAccess::readwrite;
-    system_->vars.item(exclude).access = QvAccess::invalid;
     if (!platform::confirm(msg::kWarning, kConfirm))
         return false;
     lastWrite_ = {};
-    if (!pages::apply(*system_))
+    // The chosen command alone: the other one is never written.
+    if (!pages::apply(*system_, {.sends = {include}}))
         return false;
     pages::waitForAnswer(*system_);
     // The failure itself is in the status bar already.
@@ -49,7 +48,7 @@ bool TFM_Sytem::sendCommand(int include, int exclude, QComboBox* command) {
 }
 
 void TFM_Sytem::Button1Click() {
-    if (!sendCommand(kRestart, kFactoryDefault, ui->CB_Restart))
+    if (!sendCommand(kRestart, ui->CB_Restart))
         return;
     pages::waitForRestart(this, [](TFM_Waiting& wait) {
         wait.sendReboot = false;
@@ -58,7 +57,7 @@ void TFM_Sytem::Button1Click() {
 }
 
 void TFM_Sytem::Button2Click() {
-    if (!sendCommand(kFactoryDefault, kRestart, ui->CB_Restore))
+    if (!sendCommand(kFactoryDefault, ui->CB_Restore))
         return;
     pages::waitForRestart(this, [](TFM_Waiting& wait) {
         wait.sendReboot = false;

@@ -20,9 +20,9 @@ public:
     void Button2Click();
 
 private:
-    // Writes "True" to the command `include` (the other left out of the SET) after the
-    // operator's confirmation; true when the device took it or did not answer.
-    bool sendCommand(int include, int exclude, QComboBox* command);
+    // Writes "True" to the command `include` (the SET carries it alone) after the operator's
+    // confirmation; true when the device took it or did not answer.
+    bool sendCommand(int include, QComboBox* command);
 
     QvSNMPRequest2Edits* system_ = nullptr;
     QvSNMPError lastWrite_;

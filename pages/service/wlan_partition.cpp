@@ -1,12 +1,12 @@
 #include "pages/service/wlan_partition.h"
 
 #include "app/module_texts.h"
-#include "pages/common/messages.h"
 #include "platform/prompter.h"
+#include "rules/messages.h"
 #include "tables/wlan_partition.h"
 
 using namespace tables::wlan_partition;
-namespace msg = pages::msg;
+namespace msg = rules::msg;
 
 TFM_WPart::TFM_WPart(QWidget* owner) : FormPage(owner) {
     handle(ui->BT_Apply, &QPushButton::clicked, &TFM_WPart::BT_ApplyClick);

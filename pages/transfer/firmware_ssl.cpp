@@ -1,11 +1,11 @@
 #include "pages/transfer/firmware_ssl.h"
 
-#include "binding/address_checks.h"
 #include "pages/transfer/command_step.h"
 #include "pages/transfer/firmware_upload.h"
 #include "pages/transfer/transfer_server.h"
 #include "platform/file_chooser.h"
 #include "platform/prompter.h"
+#include "rules/address_checks.h"
 #include "snmplib/qv_exception.h"
 #include "tables/firmware_ssl.h"
 
@@ -88,7 +88,7 @@ void TFM_FirewareSSL::Bt_CUploadClick() {
         return;
     ui->CB_UpgCom->setCurrentIndex(kRebootItem);
     const QString warning = QStringLiteral("Warning");
-    if (!qv::isHostAddress(ui->Ed_FtpSrv->text())) {
+    if (!rules::isHostAddress(ui->Ed_FtpSrv->text())) {
         pages::refuse(QStringLiteral("Please input valid IP Address for FTP Server."), warning);
         ui->Ed_FtpSrv->clear();
         return;

@@ -355,7 +355,8 @@ TEST_F(BindingSim, FailuresGoWhereTheRuleSays) {
         if (c.callback && c.asynchronous)
             (c.set ? r->OnSetComplete : r->OnGetComplete) = handler;
         const QStringList six = {"6"};
-        const bool result = c.set ? r->Apply(false, false, "4", &six) : r->Refresh();
+        const bool result =
+            c.set ? r->Apply(false, false, qv::VarSelection{4}, &six) : r->Refresh();
         if (c.asynchronous) {
             EXPECT_TRUE(result);
             ASSERT_TRUE(SimDevice::waitUntil([&] { return !r->busy; }, 10000));
@@ -406,7 +407,7 @@ TEST_F(BindingSim, RefusedAsynchronousSendsClearBusyAndAreReported) {
     EXPECT_FALSE(r->Refresh());
     EXPECT_FALSE(r->busy);
     const QStringList six = {"6"};
-    EXPECT_FALSE(r->Apply(false, false, "4", &six));
+    EXPECT_FALSE(r->Apply(false, false, qv::VarSelection{4}, &six));
     EXPECT_FALSE(r->busy);
     ASSERT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].text, qv::codeText(-416));

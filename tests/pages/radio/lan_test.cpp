@@ -226,7 +226,7 @@ TEST_F(LanPage, NewAddressIsProbedCheckedAgainstStaticLeasesWrittenAndTheDeviceR
     EXPECT_EQ(sends, 3u);
     EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.texts().join("; ").toStdString();
     EXPECT_TRUE(walkedStaticTable());
-    EXPECT_EQ(page->ui->Static_ListView->topLevelItemCount(), 8); // every slot, free ones included
+    EXPECT_EQ(page->staticLeases().count(), 8); // every slot, free ones included
     ASSERT_EQ(waits.seen.size(), 2);
     EXPECT_EQ(waits.seen[0].label2, "Please wait...");
     EXPECT_EQ(waits.seen[0].label3, "Judge the IP whether can be used.");

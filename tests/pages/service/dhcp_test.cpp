@@ -119,8 +119,8 @@ TEST_F(DhcpPage, OpensWithThePoolTheUsedSlotsNumberedAndTheLeases) {
     EXPECT_EQ(page->ui->CB_Status->currentText(), "ON");
     EXPECT_EQ(page->ui->Ed_ext->text(), sim->address());
     EXPECT_TRUE(page->listingComplete());
-    // Every slot in the hidden list, the used ones numbered in the visible one.
-    EXPECT_EQ(page->ui->LV_StaticPoolSet->topLevelItemCount(), 8);
+    // Every slot in the rows the page holds, the used ones numbered in the visible list.
+    EXPECT_EQ(page->slotRows().count(), 8);
     EXPECT_EQ(column(page->ui->User_ListView, 0), (QStringList{"1", "2"}));
     EXPECT_EQ(column(page->ui->User_ListView, 1), (QStringList{"192.168.0.20", "192.168.0.30"}));
     EXPECT_EQ(column(page->ui->User_ListView, 2), (QStringList{"000F3D0000A1", "000F3D0000B2"}));

@@ -4,7 +4,7 @@
 #include <optional>
 #include <QString>
 
-namespace pages {
+namespace rules {
 
 // A text made only of "*" (at least one): the device's mask for a stored key.
 bool isMaskedKey(const QString& text);
@@ -28,4 +28,4 @@ int wepKeyLength(int type, int size);
 // size; ASCII "152 Bits" keeps the device generation's "Lengh".
 QString wepKeyLengthMessage(int key, int type, int size);
 
-} // namespace pages
+} // namespace rules

@@ -1,11 +1,11 @@
 // Addresses as numbers for the pool checks: the lenient dotted form and the unsigned range test.
-#include "pages/common/address_pool.h"
+#include "rules/address_pool.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(AddressPool, DottedTextsBecomeNumbersFieldByField) {
+TEST(RulesAddressPool, DottedTextsBecomeNumbersFieldByField) {
     struct Case {
         const char* text;
         quint32 number;
@@ -20,10 +20,10 @@ TEST(AddressPool, DottedTextsBecomeNumbersFieldByField) {
         {"1.2.3", 0x010203u},      // three fields are shifted twice
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pages::dottedNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(rules::dottedNumber(c.text), c.number) << c.text;
 }
 
-TEST(AddressPool, PoolMembershipIsUnsignedAndReachesPastTheTop) {
+TEST(RulesAddressPool, PoolMembershipIsUnsignedAndReachesPastTheTop) {
     struct Case {
         const char* address;
         const char* start;
@@ -43,7 +43,7 @@ TEST(AddressPool, PoolMembershipIsUnsignedAndReachesPastTheTop) {
         {"0.0.0.3", "255.255.255.250", "20", false},        // and does not wrap round
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pages::inPool(c.address, c.start, c.range), c.inside)
+        EXPECT_EQ(rules::inPool(c.address, c.start, c.range), c.inside)
             << c.address << " in " << c.start << "+" << c.range;
 }
 

@@ -3,7 +3,7 @@
 // separators, a free slot all zeros.
 #include <QString>
 
-namespace pages {
+namespace rules {
 
 inline const QString kFreeMac = QStringLiteral("000000000000");
 
@@ -11,4 +11,4 @@ inline const QString kFreeMac = QStringLiteral("000000000000");
 // the stored character, or is its lower-case letter.
 bool macMatches(const QString& stored, const QString& entered);
 
-} // namespace pages
+} // namespace rules

@@ -1,8 +1,8 @@
-#include "pages/common/wep_keys.h"
+#include "rules/wep_keys.h"
 
 #include <algorithm>
 
-namespace pages {
+namespace rules {
 
 namespace {
 int digit(QChar c) {
@@ -63,4 +63,4 @@ QString wepKeyLengthMessage(int key, int type, int size) {
         .arg(wepKeyLength(type, size));
 }
 
-} // namespace pages
+} // namespace rules

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace qv {
+namespace rules {
 
 // Four decimal fields 0..255 separated by exactly three dots, nothing else.
 std::optional<quint32> addressToNumber(const QString& text);
@@ -19,4 +19,4 @@ bool isHostAddress(const QString& text);
 // ones followed by zeros with the two highest bits set and the lowest bit clear.
 bool isSubnetMask(const QString& text);
 
-} // namespace qv
+} // namespace rules

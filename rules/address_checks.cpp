@@ -1,9 +1,9 @@
-#include "binding/address_checks.h"
+#include "rules/address_checks.h"
 
 #include <array>
 #include <QStringList>
 
-namespace qv {
+namespace rules {
 namespace {
 
 // The four fields as numbers, each a non-empty run of decimal digits; nullopt otherwise.
@@ -78,4 +78,4 @@ bool isSubnetMask(const QString& text) {
     return contiguous && (mask & 0xC0000000u) == 0xC0000000u && (mask & 1u) == 0;
 }
 
-} // namespace qv
+} // namespace rules

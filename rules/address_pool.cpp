@@ -1,8 +1,8 @@
-#include "pages/common/address_pool.h"
+#include "rules/address_pool.h"
 
 #include <QStringList>
 
-namespace pages {
+namespace rules {
 namespace {
 
 quint32 fieldValue(const QString& field) {
@@ -31,4 +31,4 @@ bool inPool(const QString& address, const QString& start, const QString& range) 
     return s <= a && a < s + n;
 }
 
-} // namespace pages
+} // namespace rules

@@ -2,7 +2,7 @@
 // Texts that more than one page shows, exactly as the operator knows them.
 #include <QString>
 
-namespace pages::msg {
+namespace rules::msg {
 
 // Message box captions. "Waring" is the device generation's own spelling on some pages: kept.
 inline const QString kWarning = QStringLiteral("Warning");
@@ -27,7 +27,10 @@ inline const QString kInvalidGateway = QStringLiteral("Please input valid Gatewa
 inline const QString kInvalidIpAddressLower = QStringLiteral("Please input valid IP address");
 inline const QString kHexDigits = QStringLiteral("Please input  Hexadecimal digits!");
 
+// A choice control showing no choice: "Please select a value for Load Balance." (its caption).
+QString selectionMissing(const QString& caption);
+
 // Number ranges: "Please input a number between 1 and 255."
 QString numberBetween(qint64 low, qint64 high);
 
-} // namespace pages::msg
+} // namespace rules::msg

@@ -1,4 +1,4 @@
-#include "binding/address_checks.h"
+#include "rules/address_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ struct Case {
     bool expected;
 };
 
-TEST(AddressChecks, HostAddress) {
+TEST(RulesAddressChecks, HostAddress) {
     const Case cases[] = {
         {"192.168.0.50", true},      {"223.255.255.254", true}, {"1.0.0.1", true},
         {"10.0.0.255", false},       {"224.0.0.1", false},      {"0.1.2.3", false},
@@ -20,10 +20,10 @@ TEST(AddressChecks, HostAddress) {
         {"4294967306.0.0.1", false}, {"010.000.000.001", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qv::isHostAddress(c.text), c.expected) << c.text;
+        EXPECT_EQ(rules::isHostAddress(c.text), c.expected) << c.text;
 }
 
-TEST(AddressChecks, SubnetMask) {
+TEST(RulesAddressChecks, SubnetMask) {
     const Case cases[] = {
         {"255.255.255.0", true},   {"255.255.128.0", true},   {"192.0.0.0", true},
         {"255.255.255.254", true}, {"255.255.255.252", true}, {"255.255.255.255", false},
@@ -32,19 +32,19 @@ TEST(AddressChecks, SubnetMask) {
         {"255.255.0.255", false},  {"254.0.0.0", true},       {"255.255.255.0.", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qv::isSubnetMask(c.text), c.expected) << c.text;
+        EXPECT_EQ(rules::isSubnetMask(c.text), c.expected) << c.text;
 }
 
-TEST(AddressChecks, NumbersCompareWithoutSign) {
-    const auto high = qv::addressToNumber("200.0.0.1");
-    const auto low = qv::addressToNumber("100.0.0.1");
+TEST(RulesAddressChecks, NumbersCompareWithoutSign) {
+    const auto high = rules::addressToNumber("200.0.0.1");
+    const auto low = rules::addressToNumber("100.0.0.1");
     ASSERT_TRUE(high && low);
     EXPECT_GT(*high, *low); // above 2^31 still greater
     EXPECT_EQ(*high, 0xC8000001u);
-    EXPECT_EQ(qv::numberToAddress(*high), "200.0.0.1");
-    EXPECT_FALSE(qv::addressToNumber("1.2.3.256"));
-    EXPECT_FALSE(qv::addressToNumber("1.2.3"));
-    EXPECT_EQ(qv::addressToNumber("0.0.0.0"), 0u);
+    EXPECT_EQ(rules::numberToAddress(*high), "200.0.0.1");
+    EXPECT_FALSE(rules::addressToNumber("1.2.3.256"));
+    EXPECT_FALSE(rules::addressToNumber("1.2.3"));
+    EXPECT_EQ(rules::addressToNumber("0.0.0.0"), 0u);
 }
 
 } // namespace
