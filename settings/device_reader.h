@@ -5,6 +5,9 @@
 // GET-NEXT are sent. The session parameters are the global session records.
 #include "settings/settings_file.h"
 
+#include "rules/capabilities.h"
+#include "snmplib/varlist.h"
+
 #include <functional>
 #include <QString>
 
@@ -19,7 +22,19 @@ public:
 struct ReadProgress {
     // Called before each page is read with its menu path.
     std::function<void(const QString& path)> page;
+    // Called once the capability flags have been read.
+    std::function<void(const rules::Capabilities&)> capabilities;
 };
+
+// A scalar variable of a page as an export names it ("adPtPRemoteAPMACAddress[3]" for repeated
+// names) with the OID of its instance.
+struct PageScalar {
+    QvSNMPVarDef def;
+    QString oid;
+    QString name;
+};
+// Every readable scalar of the page class, in the order an export lists them.
+std::vector<PageScalar> pageScalars(const QString& page);
 
 // `addressText`: the address as given on the command line, for the header. Raises Unreachable.
 Export readDevice(const QString& addressText, const ReadProgress& progress = {});
