@@ -4,7 +4,13 @@
 # (fastest, median, slowest), the SNMP requests each export needed (counted in the devices'
 # journals: GETs, GET-NEXTs, and the variables they carried) and the wall time of the whole fleet.
 # Usage: scripts/bench-settings.sh [N] [BUILD_DIR] [PROFILE] [JOBS]   (100, build, recent, 4)
+#        scripts/bench-settings.sh apply [BUILD_DIR] [LATENCY_MS]   (benchmarks/apply/bench-apply.sh)
 set -euo pipefail
+# "apply [BUILD_DIR] [LATENCY_MS]": the one-setting apply benchmark instead.
+if [ "${1:-}" = apply ]; then
+  shift
+  exec bash "$(dirname "$0")/../benchmarks/apply/bench-apply.sh" "$@"
+fi
 n=${1:-100}
 build=$(realpath "${2:-build}")
 profile=${3:-recent}

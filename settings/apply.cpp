@@ -218,6 +218,16 @@ QString command(const QvSNMPVarDef& def, const QString& label) {
     return setVariables({{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
 }
 
+// Whether the device keeps changes pending until save-and-activate: it answers a read of both
+// the save and the discard object, as the main window's probe asks them.
+bool probeSaveSupported() {
+    QvSNMPRequest request;
+    request.vars = QvSNMPVarList(tmw::kSaveActivate, SVT_SV, 0);
+    bool ok = true;
+    request.GetStep(ok, true);
+    return ok;
+}
+
 // Waits until the device answers its cheapest object again.
 bool waitUntilAnswering() {
     QDeadlineTimer deadline(kRestartWaitMs);
@@ -299,8 +309,15 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         if (!o.quiet)
             err << "kw9100-settings: " << address << ": " << text << Qt::endl;
     };
+    // Only the pages of the file are read, unless the whole device is kept as a backup.
+    QSet<QString> paths;
+    for (const Section& section : file.sections)
+        paths.insert(section.path);
+    const auto inFile = [&](const QString& path) { return paths.contains(path); };
     rules::Capabilities caps;
     ReadProgress reading;
+    if (o.backup.isEmpty())
+        reading.wanted = inFile;
     reading.page = [&](const QString& path) { progress(QStringLiteral("read ") + path); };
     reading.capabilities = [&](const rules::Capabilities& c) { caps = c; };
     const Export before = readDevice(address, reading);
@@ -311,7 +328,9 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             throw FormatError(QStringLiteral("%1: %2").arg(o.backup, backup.errorString()));
     }
     const Plan plan = makePlan(file, before, caps, o.skipMissing, o.allowDisconnect);
-    const bool saveSupported = caps.saveSupported.value_or(false);
+    if (!caps.saveSupported)
+        caps.saveSupported = probeSaveSupported();
+    const bool saveSupported = *caps.saveSupported;
     if (o.dryRun || !plan.writes()) {
         printPlan(plan, saveSupported, out);
         out.flush();
@@ -328,22 +347,48 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         if (failure.isEmpty())
             continue;
         out << where(p.path, {}, 0) << ": the device refused the write: " << failure << "\n";
+        ReadProgress quietRead;
+        quietRead.wanted = inFile;
+        Export was = before;
+        std::erase_if(was.sections, [&](const Section& s) { return !inFile(s.path); });
+        // What still differs from before, by page; unknown (all that was written) until a read.
+        std::optional<std::vector<PageDifferences>> left;
         if (saveSupported) {
             progress(QStringLiteral("discard the changes not saved"));
             const QString discarded = command(tmw::kSaveActivate[1], QStringLiteral("Discard"));
             if (!discarded.isEmpty())
                 out << "discard failed: " << discarded << "\n";
-        } else {
-            for (auto it = written.rbegin(); it != written.rend(); ++it) {
-                progress(QStringLiteral("write back ") + (*it)->path);
-                std::vector<PageWrite> back((*it)->plan.writes.rbegin(), (*it)->plan.writes.rend());
-                const QString undone = writeAll(back, true);
-                if (!undone.isEmpty())
-                    out << where((*it)->path, {}, 0) << ": writing back failed: " << undone << "\n";
-            }
+            left = compare(was, readDevice(address, quietRead), false);
         }
-        ReadProgress quietRead;
-        const auto again = compare(before, readDevice(address, quietRead), false);
+        // Values the device took at once, or all on a device without discard: written back in
+        // reverse order.
+        const auto stillChanged = [&](const QString& path, const QString& name) {
+            if (!left)
+                return true;
+            for (const PageDifferences& page : *left)
+                if (page.path == path)
+                    for (const Difference& d : page.differences)
+                        if (d.name == name)
+                            return true;
+            return false;
+        };
+        for (auto it = written.rbegin(); it != written.rend(); ++it) {
+            std::vector<PageWrite> back;
+            for (auto w = (*it)->plan.writes.rbegin(); w != (*it)->plan.writes.rend(); ++w)
+                if (stillChanged((*it)->path, w->var.name))
+                    back.push_back(*w);
+            if (back.empty())
+                continue;
+            progress(QStringLiteral("write back ") + (*it)->path);
+            // A SET per variable: one the device refuses keeps none of the others back.
+            for (size_t k = 0; k < back.size(); ++k)
+                back[k].exchange = int(k);
+            for (const PageWrite& w : back)
+                if (const QString undone = writeAll({w}, true); !undone.isEmpty())
+                    out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
+                        << "\n";
+        }
+        const auto again = compare(was, readDevice(address, quietRead), false);
         if (again.empty()) {
             out << "rolled back: the device is as it was\n";
         } else {
@@ -374,6 +419,7 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
     }
     progress(QStringLiteral("verify"));
     ReadProgress verifying;
+    verifying.wanted = inFile;
     const QStringList wrong = mismatches(plan, readDevice(address, verifying));
     for (const QString& w : wrong)
         out << w << "\n";

@@ -1,9 +1,12 @@
 #include "settings/apply_pages.h"
 
 #include "platform/echo_probe.h"
+#include "rules/dhcp.h"
 #include "rules/lan.h"
 #include "rules/mode.h"
+#include "snmplib/session.h"
 #include "snmplib/varlist.h"
+#include "tables/dhcp.h"
 #include "tables/information.h"
 #include "tables/lan.h"
 #include "tables/mode.h"
@@ -181,6 +184,73 @@ PagePlan lan(const PageInput& in) {
     return plan;
 }
 
+// The static entries' addresses (the "IP" column of the slot table) as an export names them.
+QStringList staticAddresses(const PageValues& values) {
+    QStringList addresses;
+    for (const auto& [name, value] : values)
+        if (name.startsWith(QStringLiteral("IP[")))
+            addresses << value;
+    return addresses;
+}
+
+// "Advanced \ DHCP Server", its dynamic tab: the server function, then the pool while the server
+// is on, checked by rules::dhcp in the page's order; the count-down follows unless the device
+// saves on command. The static slots are table rows, not written here.
+PagePlan dhcp(const PageInput& in) {
+    namespace td = tables::dhcp;
+    PagePlan plan;
+    if (!pageChanges(in))
+        return plan;
+    const PageScalar* function = scalarOf(in, td::kServerFunction[td::kFunction]);
+    const PageScalar* system = scalarOf(in, td::kSystemAddress[td::kSystemIp]);
+    std::array<const PageScalar*, std::size(td::kDynamicPool)> pool{};
+    for (size_t i = 0; i < pool.size(); ++i)
+        pool[i] = scalarOf(in, td::kDynamicPool[i]);
+    if (!function || std::find(pool.begin(), pool.end(), nullptr) != pool.end())
+        return plan;
+    const auto wanted = [&](int i) { return valueOf(in.wanted, pool[size_t(i)]->name); };
+    const rules::dhcp::DynamicApply outcome = rules::dhcp::applyDynamic(
+        {valueOf(in.wanted, function->name) == QLatin1String(td::kFunctionOptions[1].label),
+         wanted(td::kPoolStart), wanted(td::kPoolRange), wanted(td::kPoolMask),
+         wanted(td::kPoolGateway), wanted(td::kPoolWins), wanted(td::kPoolDns),
+         wanted(td::kPoolLease), system ? valueOf(in.before, system->name) : QString(),
+         staticAddresses(in.before), qv::sessionDevice().address});
+    if (outcome.refusal) {
+        static const QHash<QString, int> kFields = {
+            {QStringLiteral("Ed_IPAF"), td::kPoolStart},
+            {QStringLiteral("Ed_PoolRan"), td::kPoolRange},
+            {QStringLiteral("Ed_SubMask"), td::kPoolMask},
+            {QStringLiteral("Ed_Gateway"), td::kPoolGateway},
+            {QStringLiteral("Ed_Wins"), td::kPoolWins},
+            {QStringLiteral("Ed_DNS"), td::kPoolDns},
+            {QStringLiteral("Ed_Lease"), td::kPoolLease},
+        };
+        plan.refusal = outcome.refusal;
+        plan.refusedSetting =
+            pool[size_t(kFields.value(outcome.refusal->field, td::kPoolStart))]->name;
+        return plan;
+    }
+    plan.writes.push_back(
+        {*function, valueOf(in.wanted, function->name), valueOf(in.before, function->name), 0});
+    if (outcome.writePool) {
+        const rules::dhcp::DynamicEdit& e = outcome.edit;
+        for (size_t i = 0; i < pool.size(); ++i) {
+            QString value = valueOf(in.wanted, pool[i]->name);
+            if (i == td::kPoolMask)
+                value = e.mask;
+            else if (i == td::kPoolGateway)
+                value = e.gateway;
+            else if (i == td::kPoolWins)
+                value = e.wins;
+            else if (i == td::kPoolDns)
+                value = e.dns;
+            plan.writes.push_back({*pool[i], value, valueOf(in.before, pool[i]->name), 1});
+        }
+    }
+    plan.restart = true;
+    return plan;
+}
+
 } // namespace
 
 bool isCommand(const QvSNMPVarDef& def) {
@@ -201,6 +271,8 @@ PageRules pageRules(const QString& page) {
         return &mode;
     if (page == u"TFM_LanCfg")
         return &lan;
+    if (page == u"TFM_DHCP")
+        return &dhcp;
     return nullptr;
 }
 

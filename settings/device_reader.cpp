@@ -256,6 +256,8 @@ Export readDevice(const QString& addressText, const ReadProgress& progress) {
 
     for (const app::DevicePage& page : app::devicePages(caps, clientInfo)) {
         Section section{QString::fromUtf8(page.item->path), page.page, {}};
+        if (progress.wanted && !progress.wanted(section.path))
+            continue;
         if (progress.page)
             progress.page(section.path);
         const auto reads = tpt::readsOf(page.page.toStdString());

@@ -22,6 +22,8 @@ public:
 struct ReadProgress {
     // Called before each page is read with its menu path.
     std::function<void(const QString& path)> page;
+    // Pages (by menu path) to read; none given: every page the device has.
+    std::function<bool(const QString& path)> wanted;
     // Called once the capability flags have been read.
     std::function<void(const rules::Capabilities&)> capabilities;
 };

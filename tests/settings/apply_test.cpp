@@ -22,6 +22,7 @@ using settings::Section;
 
 const QString kInformation = QStringLiteral("Home \\ Information");
 const QString kMode = QStringLiteral("Advanced \\ Mode");
+const QString kDhcp = QStringLiteral("Advanced \\ DHCP Server");
 const QString kContactOid = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString kLocationOid = QStringLiteral("1.3.6.1.2.1.1.6.0");
 const QString kApModeOid = QString(qv::kDevMib) + ".2.1.1.1.1";
@@ -158,7 +159,7 @@ TEST_F(SettingsApply, DryRunListsExactlyTheWritesTheRunSends) {
 }
 
 TEST_F(SettingsApply, RefusalsFromTheFileWriteNothing) {
-    startDevice("recent");
+    startDevice("early");
     const Export device = exportOf();
     struct Case {
         const char* what;
@@ -178,6 +179,15 @@ TEST_F(SettingsApply, RefusalsFromTheFileWriteNothing) {
              set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011");
          },
          {"adPtPRemoteAPMACAddress[1]", "The length is 12 in IEEE802.11g Root AP MAC Address."}},
+        {"a DHCP pool gateway that is no address: the DHCP page's own text",
+         [](Export& e) { set(e, "Advanced \\ DHCP Server", "Dynamic Gateway", "300.1.1.1"); },
+         {"[Advanced \\ DHCP Server] Dynamic Gateway", "Please input valid Gateway."}},
+        {"a LAN mask that is no mask: the LAN page's own text",
+         [](Export& e) { set(e, "Home \\ LAN", "hSubnetMask", "255.0.255.0"); },
+         {"[Home \\ LAN] hSubnetMask", "Please input valid Subnet Mask."}},
+        {"a change the page does not send",
+         [](Export& e) { set(e, kMode, "adPtPRemoteAPMACAddress[5]", "0011223344AA"); },
+         {"adPtPRemoteAPMACAddress[5]", "does not write"}},
         {"an unknown name, with its line",
          [](Export& e) {
              for (Section& s : e.sections)
@@ -193,7 +203,7 @@ TEST_F(SettingsApply, RefusalsFromTheFileWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Export e = only(device, {kInformation, kMode});
+        Export e = only(device, {kInformation, kMode, "Home \\ LAN", "Advanced \\ DHCP Server"});
         set(e, kInformation, "System Contact", "someone else"); // a page before the refusal
         c.edit(e);
         const QString file = write(e);
@@ -222,29 +232,79 @@ TEST_F(SettingsApply, AWriteRefusedInTheMiddleLeavesTheDeviceAsItWas) {
         startDevice(profile);
         const Export device = exportOf();
         const QString contact = deviceValue(kContactOid);
-        Export e = only(device, {kInformation, kMode});
+        const QString leaseOid = QString(qv::kDevMib) + ".2.7.2.8.0";
+        const QString lease = deviceValue(leaseOid);
+        Export e = only(device, {kInformation, kDhcp});
         set(e, kInformation, "System Contact", "changed first");
-        set(e, kMode, "adAPMode", "PtMP Bridge");
+        // The DHCP page writes its server function, then its pool: the pool is refused.
+        set(e, kDhcp, "Dynamic Lease", "7200");
         const QString backup = dir.path() + "/backup-" + profile + ".txt";
-        ASSERT_TRUE(sim->command("error " + kApModeOid + " 5 set"));
+        ASSERT_TRUE(sim->command("error " + QString(qv::kDevMib) + ".2.7.2 5 set"));
         sim->clearJournal();
         const test::SettingsResult r = apply(write(e), {"--backup", backup});
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains("the device is as it was")) << r.out.toStdString();
         EXPECT_EQ(deviceValue(kContactOid), contact);
+        EXPECT_EQ(deviceValue(leaseOid), lease);
         const QStringList sets = setTexts();
-        ASSERT_GE(sets.size(), 3) << sets.join("\n").toStdString();
+        ASSERT_GE(sets.size(), 4) << sets.join("\n").toStdString();
         EXPECT_EQ(sets[0], kContactOid + "=changed first");
-        if (profile == "recent")
-            EXPECT_EQ(sets.last(), kDiscardOid + "=1");
-        else
-            EXPECT_EQ(sets.last(), kContactOid + "=" + contact);
+        // The device's discard first where it has one; what it does not undo (the system group
+        // takes its values at once) is written back, the last write the old contact.
+        EXPECT_EQ(sets.contains(kDiscardOid + "=1"), profile == "recent");
+        EXPECT_EQ(sets.last(), kContactOid + "=" + contact);
         ASSERT_TRUE(sim->command("clear"));
         // The backup is the device before the run: applying it changes nothing.
         sim->clearJournal();
         EXPECT_EQ(apply(backup).exitCode, 0);
         EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
     }
+}
+
+TEST_F(SettingsApply, ChangesThatCutThisHostOffNeedAllowDisconnect) {
+    startDevice("early");
+    const QString lan = "Home \\ LAN";
+    const Export device = only(exportOf(), {lan});
+    struct Case {
+        const char* what;
+        const char* setting;
+        const char* value;
+        QString answersAt; // what the run says at its end
+        QString question;
+    };
+    const std::vector<Case> cases = {
+        {"a new address", "hIPAddress", "192.0.2.77", "answer SNMP at 192.0.2.77", {}},
+        {"a new gateway", "hDefaultGateway", "192.0.2.1", "gateway 192.0.2.1", {}},
+        {"an address from DHCP", "hGetIPFrom", "Dynamic (DHCP)", "a DHCP server gives it",
+         "question: Warning: Device will reboot,continue?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e = device;
+        set(e, lan, c.setting, c.value);
+        const QString file = write(e);
+        sim->clearJournal();
+        const test::SettingsResult refused = apply(file);
+        EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains("--allow-disconnect")) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QString("[%1] %2").arg(lan, c.setting)))
+            << refused.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+
+        const test::SettingsResult dry = apply(file, {"--allow-disconnect", "--dry-run"});
+        EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
+        EXPECT_TRUE(dry.out.contains(c.answersAt)) << dry.out.toStdString();
+        EXPECT_TRUE(c.question.isEmpty() || dry.out.contains(c.question)) << dry.out.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+    // Let through, it is written and the run says where the device will answer.
+    Export e = device;
+    set(e, lan, "hIPAddress", "192.0.2.77");
+    const test::SettingsResult r = apply(write(e), {"--allow-disconnect"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("answer SNMP at 192.0.2.77")) << r.out.toStdString();
+    EXPECT_TRUE(setTexts().join("\n").contains(QString(qv::kDevMib) + ".1.2.2.0=192.0.2.77"))
+        << setTexts().join("\n").toStdString();
 }
 
 TEST(SettingsApplySnmpd, InformationSettingsAreAppliedAndVerified) {
@@ -255,8 +315,11 @@ TEST(SettingsApplySnmpd, InformationSettingsAreAppliedAndVerified) {
     const QString base = dir.path() + "/";
     QFile cfg(base + "127.0.0.1.cfg");
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write(
-        QString("[Program Information]\nAgentPort=%1\nVersion=1\n").arg(agent.port()).toUtf8());
+    cfg.write(QString("[Program Information]\nAgentPort=%1\nVersion=1\nContextName=\n"
+                      "ContextEngineID=\nSecurityModel=3\nSecurityLevel=0\nSecurityName=\n"
+                      "AuthProtocol=0\nPrivProtocol=0\nAuthPassword=\nPrivPassword=\n")
+                  .arg(agent.port())
+                  .toUtf8());
     cfg.close();
     QFile reg(base + "registry.ini");
     ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
