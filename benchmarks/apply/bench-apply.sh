@@ -36,7 +36,9 @@ start() { # PROFILE DIR
     stop
   done
   port=$(cat "$work/port")
-  printf '[Program Information]\nAgentPort=%s\nVersion=1\n' "$port" >"$work/127.0.0.1.cfg"
+  printf '%s\n' '[Program Information]' "AgentPort=$port" Version=1 ContextName= \
+    ContextEngineID= SecurityModel=3 SecurityLevel=0 SecurityName= AuthProtocol=0 \
+    PrivProtocol=0 AuthPassword= PrivPassword= >"$work/127.0.0.1.cfg"
   printf '[\\SOFTWARE\\Velkor\\Halvren5.1\\MibFile]\nPath=%s/\n' "$work" >"$work/registry.ini"
 }
 
