@@ -351,21 +351,19 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         quietRead.wanted = inFile;
         Export was = before;
         std::erase_if(was.sections, [&](const Section& s) { return !inFile(s.path); });
-        // What still differs from before, by page; unknown (all that was written) until a read.
-        std::optional<std::vector<PageDifferences>> left;
+        // What still differs from before, by page.
+        std::vector<PageDifferences> left;
         if (saveSupported) {
             progress(QStringLiteral("discard the changes not saved"));
             const QString discarded = command(tmw::kSaveActivate[1], QStringLiteral("Discard"));
             if (!discarded.isEmpty())
                 out << "discard failed: " << discarded << "\n";
-            left = compare(was, readDevice(address, quietRead), false);
         }
-        // Values the device took at once, or all on a device without discard: written back in
-        // reverse order.
+        left = compare(was, readDevice(address, quietRead), true); // addresses too
+        // What the device still holds of the run (values it took at once, or all it took on a
+        // device without discard) is written back, in reverse order.
         const auto stillChanged = [&](const QString& path, const QString& name) {
-            if (!left)
-                return true;
-            for (const PageDifferences& page : *left)
+            for (const PageDifferences& page : left)
                 if (page.path == path)
                     for (const Difference& d : page.differences)
                         if (d.name == name)

@@ -226,9 +226,11 @@ TEST_F(SettingsApply, SkipMissingLeavesOutAPageTheDeviceLacks) {
     EXPECT_EQ(deviceValue("1.3.6.1.2.1.1.5.0"), "ap-7");
 }
 
-TEST_F(SettingsApply, AWriteRefusedInTheMiddleLeavesTheDeviceAsItWas) {
-    for (const QString profile : {"recent", "early"}) {
-        SCOPED_TRACE(profile.toStdString());
+TEST_F(SettingsApply, AWriteRefusedOrUnansweredInTheMiddleLeavesTheDeviceAsItWas) {
+    for (const auto& [profile, fault] :
+         {std::pair{"recent", "error %1 5 set"}, std::pair{"early", "error %1 5 set"},
+          std::pair{"recent", "silence %1 set"}, std::pair{"early", "silence %1 set"}}) {
+        SCOPED_TRACE(std::string(profile) + ": " + fault);
         startDevice(profile);
         const Export device = exportOf();
         const QString contact = deviceValue(kContactOid);
@@ -238,8 +240,8 @@ TEST_F(SettingsApply, AWriteRefusedInTheMiddleLeavesTheDeviceAsItWas) {
         set(e, kInformation, "System Contact", "changed first");
         // The DHCP page writes its server function, then its pool: the pool is refused.
         set(e, kDhcp, "Dynamic Lease", "7200");
-        const QString backup = dir.path() + "/backup-" + profile + ".txt";
-        ASSERT_TRUE(sim->command("error " + QString(qv::kDevMib) + ".2.7.2 5 set"));
+        const QString backup = dir.path() + "/backup.txt";
+        ASSERT_TRUE(sim->command(QString(fault).arg(QString(qv::kDevMib) + ".2.7.2")));
         sim->clearJournal();
         const test::SettingsResult r = apply(write(e), {"--backup", backup});
         EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
@@ -251,7 +253,7 @@ TEST_F(SettingsApply, AWriteRefusedInTheMiddleLeavesTheDeviceAsItWas) {
         EXPECT_EQ(sets[0], kContactOid + "=changed first");
         // The device's discard first where it has one; what it does not undo (the system group
         // takes its values at once) is written back, the last write the old contact.
-        EXPECT_EQ(sets.contains(kDiscardOid + "=1"), profile == "recent");
+        EXPECT_EQ(sets.contains(kDiscardOid + "=1"), QString(profile) == "recent");
         EXPECT_EQ(sets.last(), kContactOid + "=" + contact);
         ASSERT_TRUE(sim->command("clear"));
         // The backup is the device before the run: applying it changes nothing.
