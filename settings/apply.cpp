@@ -104,6 +104,9 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
         if (line.value == QLatin1String(kSecret) || !writable(var->def) || isCommand(var->def))
             continue;
         wanted[line.name] = line.value;
+        // A secret given in clear is written but reads back masked: it cannot be verified.
+        if (isSecretName(QString::fromUtf8(var->def.name), var->def.syntax))
+            continue;
         planned.wanted[line.name] = line.value;
         planned.oidOf[line.name] = var->oid;
     }
@@ -255,7 +258,8 @@ void printPlan(const Plan& plan, bool saveSupported, QTextStream& out) {
         QString diff = differencesText(p.differences);
         out << (diff.isEmpty() ? QStringLiteral("[%1]\n").arg(p.path) : diff);
         for (const rules::Question& q : p.plan.questions)
-            out << "question: " << q.caption << ": " << q.text << " (answered OK)\n";
+            out << "question: " << q.caption << ": " << q.text
+                << " (answered OK, as the file asks)\n";
         for (const PageWrite& w : p.plan.writes)
             out << "write: " << w.var.name << " = " << shownValue(w.var, w.value) << "\n";
         out << "\n";
@@ -342,6 +346,9 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         if (p.plan.writes.empty())
             continue;
         progress(QStringLiteral("write ") + p.path);
+        for (const rules::Question& q : p.plan.questions)
+            out << where(p.path, {}, 0) << " question: " << q.caption << ": " << q.text
+                << " (answered OK, as the file asks)\n";
         written.push_back(&p);
         const QString failure = writeAll(p.plan.writes, false);
         if (failure.isEmpty())

@@ -73,8 +73,14 @@ for profile in recent early; do
   j=$d/journal.jsonl
   gets=$(($(count "$j" get) + $(count "$j" getnext) + $(count "$j" getbulk)))
   sets=$(count "$j" set)
-  printf '%s: one-setting apply at %s ms latency: %.2f s, %d exchanges (%d SET, %d reads);' \
+  # Reads before the first SET (the plan) and after the last (the wait and the verification).
+  first=$(grep -n '"op":"set"' "$j" | head -1 | cut -d: -f1)
+  last=$(grep -n '"op":"set"' "$j" | tail -1 | cut -d: -f1)
+  before=$(head -n "$first" "$j" | grep -c '"op":"get' || true)
+  after=$(tail -n +"$last" "$j" | grep -c '"op":"get' || true)
+  printf '%s: one-setting apply at %s ms latency: %.2f s, %d exchanges (%d SET, %d reads:' \
     "$profile" "$latency" "$(echo "$t1 - $t0" | bc)" $((gets + sets)) "$sets" "$gets"
+  printf ' %d before the first SET, %d after the last);' "$before" "$after"
   printf ' the page sends 1 SET, %s, a read of the page and the flags is %d exchanges;' \
     "$([ "$profile" = recent ] && echo "then save and activate (1 SET)" ||
       echo "no restart")" "$read_exchanges"
