@@ -286,7 +286,7 @@ void QvControlBinding::StepRowReceived() {
     if (listView) {
         AddRow();
         platform::processPendingEvents();
-    } else {
+    } else if (showEachRow) {
         ShowVars(-1);
     }
 }

@@ -101,13 +101,17 @@ public:
     std::vector<QvBindingRecord> bindings;
     std::unique_ptr<QvEditConstraint> constraints;
     bool enableOnSelect = true;
+    // Without a list view, each row a walk reads is shown in the bound controls; a page that
+    // holds a table's rows and shows the one it chooses (QvSNMPRequest2Edits::ChooseRow) clears
+    // it.
+    bool showEachRow = true;
 
 protected:
     // Bodies of the virtual steps of a binding object:
     // before a get, the list view gets its columns and loses its rows;
     void StepBeforeGet();
     // a row received goes into the list view (which grows visibly during a walk) or, without
-    // one, into the controls;
+    // one, into the controls (unless showEachRow is cleared);
     void StepRowReceived();
     // before a set, every variable's text is emptied, the row the write goes to loaded (the
     // list view's selected row, else `chosen` when given) and the controls collected, so a

@@ -1,6 +1,7 @@
 #pragma once
 // What every page stands on. A page is its Designer form (the fixed controls, their names,
-// buddies and layouts), a thin class on FormPage, its descriptor table and its test:
+// buddies and layouts), a thin class on FormPage, its rules (rules/), its descriptor table and its
+// tests:
 //
 //   class TFM_LanCfg : public pages::FormPage<Ui::TFM_LanCfg> { ... };   // ui->ED_IpAddr
 //
@@ -14,9 +15,11 @@
 //   }
 //
 //   void TFM_LanCfg::BT_LanCfgOkClick() {                // run guarded by handle()
-//       if (!rules::isHostAddress(ui->ED_IpAddr->text())) // checks in their fixed order:
-//           return void(pages::refuseAndClear(msg::kBadIp, msg::kWarning, ui->ED_IpAddr));
-//       if (pages::writeInOrder({{lan_}, {port_, portShown}}))  // stops at a failure
+//       // The rules check the widgets' values in the page's order; the page shows the refusal.
+//       if (const rules::Check refusal = rules::lan::checkStatic(edit()))
+//           return void(pages::refuse(*refusal, this));
+//       const rules::lan::Write w = rules::lan::staticWrite(addressMode_, portTypeRead_);
+//       if (pages::writeInOrder({{lan_, true, {.sends = w.lanSends}}, {port_, w.portType}}))
 //           pages::waitForRestartUnlessSaved(this);      // without save-and-activate
 //   }
 //

@@ -305,10 +305,6 @@ void TFM_Wirless::Bt_RefreshClick() {
         if (fullLayout) {
             if (autoScanSupported)
                 autoScan_->Refresh();
-            // Items a previous Apply left out of its write are read again.
-            radio_->vars.item(tw::kRadioSsid).access = QvAccess::readwrite;
-            for (int i = 1; i <= tw::kRemoteMacs; ++i)
-                apMode_->vars.item(i).access = QvAccess::readwrite;
             apMode_->Refresh();
             readSecurityAtRefresh();
             if (deviceMode() == 3 || deviceMode() == 4) {
@@ -392,20 +388,20 @@ void TFM_Wirless::Bt_ApplyClick() {
 
 bool TFM_Wirless::writeAll() {
     if (!fullLayout)
-        return pages::writeInOrder({{radio_},
+        return pages::writeInOrder({{radio_, true, {.sends = radioSends_}},
                                     {superG_, superG_ != nullptr},
                                     {autoScan_, autoScanSupported},
                                     {radioOnOff_}});
     const bool enterprise = authPosition() == 4 || authPosition() == 6 || authPosition() == 8;
     return pages::writeInOrder(
-        {{radio_},
+        {{radio_, true, {.sends = radioSends_}},
          {superG_, superG_ != nullptr},
-         {apMode_},
+         {apMode_, true, {.sends = apModeSends_}},
          {autoScan_, autoScanSupported},
          {radioOnOff_},
          {[this] { return securityWrite(); }},
          {keyType_, keyTypeSupported && keyType_ != nullptr},
-         {accounting_, accountingShown && accounting_ != nullptr},
+         {accounting_, accountingShown && accounting_ != nullptr, {.sends = accountingSends_}},
          {secondaryRadius_, enterprise && secondaryRadius_ != nullptr},
          {secondaryAccounting_, enterprise && secondaryAccounting_ != nullptr}});
 }

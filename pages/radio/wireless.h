@@ -160,4 +160,17 @@ private:
     New_req2Edit* surveyTable_ = nullptr;
     QvSNMPRequest2Edits* multiEncryption_ = nullptr;
     QvSNMPRequest2Edits* multiAuthentication_ = nullptr;
+
+    // What the Apply under way writes of the lists whose items depend on its checks: the SSID
+    // and the remote addresses the mode carries, the security items of the kind chosen, the
+    // secondary SSIDs whose security the primary's change takes away. Every read takes every
+    // item.
+    qv::VarSelection radioSends_;
+    qv::VarSelection apModeSends_;
+    qv::VarSelection securitySends_;
+    qv::VarSelection passPhraseSends_;
+    qv::VarSelection radiusSends_;
+    qv::VarSelection accountingSends_;
+    qv::VarSelection multiEncryptionSends_;
+    qv::VarSelection multiAuthenticationSends_;
 };

@@ -250,12 +250,11 @@ bool TFM_Wirless::duplicateCheck() {
 }
 
 bool TFM_Wirless::modeCheck() {
-    QvSNMPVarList& macs = apMode_->vars;
-    QvSNMPVarList& radio = radio_->vars;
-    for (int i = 1; i <= tw::kRemoteMacs; ++i)
-        macs.item(i).access = QvAccess::invalid;
-    radio.item(tw::kRadioSsid).access = QvAccess::invalid;
-    const auto writeSsid = [&] { radio.item(tw::kRadioSsid).access = QvAccess::readwrite; };
+    // No remote address and no SSID unless the mode carries them.
+    static_assert(tw::kRemoteMacs == 8);
+    apModeSends_ = qv::VarSelection::settableExcept(apMode_->vars, {1, 2, 3, 4, 5, 6, 7, 8});
+    radioSends_ = qv::VarSelection::settableExcept(radio_->vars, {tw::kRadioSsid});
+    const auto writeSsid = [this] { radioSends_.add(tw::kRadioSsid); };
     const QString warning = QStringLiteral("Warning");
     const QString error = QStringLiteral("Error");
     const QString firstBlank = QStringLiteral("Please input MAC address in first blank space!");
@@ -272,7 +271,7 @@ bool TFM_Wirless::modeCheck() {
             return pages::refuse(firstBlank, warning, Ed_ReMAddra[0]);
         if (Ed_ReMAddra[0]->text().size() != 12)
             return pages::refuse(rootLength, error);
-        macs.item(1).access = QvAccess::readwrite;
+        apModeSends_.add(1);
         writeSsid();
         return true;
     case PtmpBridge:
@@ -291,8 +290,7 @@ bool TFM_Wirless::modeCheck() {
                                      error);
             }
         }
-        for (int i = 1; i <= tw::kRemoteMacs; ++i)
-            macs.item(i).access = QvAccess::readwrite;
+        apModeSends_.addRange(1, tw::kRemoteMacs);
         writeSsid();
         return true;
     case Repeater:

@@ -153,6 +153,11 @@ void TFM_Wirless::buildMultiSecurityLists() {
         return;
     multiEncryption_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
     multiAuthentication_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
+    // Never read, only written: each write names the secondary SSIDs it changes, so every item
+    // of these two lists is writable when named.
+    for (QvSNMPRequest2Edits* list : {multiEncryption_, multiAuthentication_})
+        for (int i = 0; i < list->vars.count(); ++i)
+            list->vars.item(i).access = QvAccess::readwrite;
     for (int i = 0; i < tw::kSecondarySsids; ++i) {
         multiEncryption_->BindComboBox(i, CB_MultEncyt[i]);
         multiAuthentication_->BindComboBox(tw::kSecondarySsids + i, CB_MultiAuth[i]);
@@ -168,19 +173,6 @@ void TFM_Wirless::rememberRadiusTexts() {
 }
 
 void TFM_Wirless::readSecurityAtRefresh() {
-    // Items an earlier Apply left out of its writes are read again.
-    for (int i : {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey, tw::kSecFirstKey + 1,
-                  tw::kSecFirstKey + 2, tw::kSecFirstKey + 3})
-        primarySecurity_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-        primaryRadius_->vars.item(i).access = QvAccess::readwrite;
-    if (accounting_) {
-        for (int i = 0; i < accounting_->vars.count(); ++i)
-            accounting_->vars.item(i).access = QvAccess::readwrite;
-    }
-
     primarySecurity_->Refresh();
     if (keyTypeSup_ == 1 && keyType_) {
         if (keyType_->Refresh())
@@ -478,14 +470,12 @@ bool TFM_Wirless::primarySsidUnique() {
 }
 
 bool TFM_Wirless::securityCheck() {
-    QvSNMPVarList& sec = primarySecurity_->vars;
-    for (int i : {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey, tw::kSecFirstKey + 1,
-                  tw::kSecFirstKey + 2, tw::kSecFirstKey + 3})
-        sec.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < passPhrase_->vars.count(); ++i)
-        passPhrase_->vars.item(i).access = QvAccess::invalid;
-    for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-        primaryRadius_->vars.item(i).access = QvAccess::readonly;
+    // The items of the security kind chosen are added as its checks pass.
+    securitySends_ = qv::VarSelection::settableExcept(
+        primarySecurity_->vars, {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey,
+                                 tw::kSecFirstKey + 1, tw::kSecFirstKey + 2, tw::kSecFirstKey + 3});
+    passPhraseSends_ = qv::VarSelection(std::vector<int>{});
+    radiusSends_ = qv::VarSelection(std::vector<int>{});
 
     const int p = authPosition();
     const auto enable = [this] {
@@ -495,7 +485,7 @@ bool TFM_Wirless::securityCheck() {
     const QString error = QStringLiteral("Error");
     if (isPersonal(p)) {
         enable();
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (!groupKeyInRange(ui->GroupKeyPSKEdit->text())) {
             ui->GroupKeyPSKEdit->clear();
             return pages::refuse(groupKeyRange, error, ui->GroupKeyPSKEdit);
@@ -505,11 +495,10 @@ bool TFM_Wirless::securityCheck() {
             return pages::refuse(
                 QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."), error,
                 ui->PassPhrasePSKEdit);
-        for (int i = 0; i < passPhrase_->vars.count(); ++i)
-            passPhrase_->vars.item(i).access = QvAccess::readwrite;
+        passPhraseSends_ = qv::VarSelection::all();
     } else if (isEnterprise(p)) {
         enable();
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (!groupKeyInRange(ui->GroupKeyEdit->text())) {
             ui->GroupKeyEdit->clear();
             return pages::refuse(groupKeyRange, error, ui->GroupKeyEdit);
@@ -522,12 +511,11 @@ bool TFM_Wirless::securityCheck() {
             ui->CB_SecRadiusMode->currentText() == QLatin1String("Enable") &&
             !serverGiven(ui->Ed_SecRadiusServer, ui->Ed_SecRadiusport, badServer, portRange, error))
             return false;
-        for (int i = 0; i < primaryRadius_->vars.count(); ++i)
-            primaryRadius_->vars.item(i).access = QvAccess::readwrite;
+        radiusSends_ = qv::VarSelection::all();
     } else if (isWep(p)) {
-        sec.item(tw::kSecEncryption).access = QvAccess::readwrite;
+        securitySends_.add(tw::kSecEncryption);
         if (ui->Ed_SecEncypa->currentText() == QLatin1String("Enable")) {
-            sec.item(tw::kSecValidKey).access = QvAccess::readwrite;
+            securitySends_.add(tw::kSecValidKey);
             if (!keyCheck())
                 return false;
             const int named = keyEditIndex();
@@ -540,17 +528,15 @@ bool TFM_Wirless::securityCheck() {
                     key->clear();
                     return false;
                 }
-                sec.item(tw::kSecFirstKey + named).access = QvAccess::readwrite;
+                securitySends_.add(tw::kSecFirstKey + named);
             }
         }
     }
 
+    accountingSends_ = qv::VarSelection::all();
     if (accountingShown && accounting_) {
-        QvSNMPVarList& acc = accounting_->vars;
         if (ui->CB_AcntEnable->currentText() != QLatin1String("Enable")) {
-            acc.item(0).access = QvAccess::readwrite;
-            acc.item(1).access = QvAccess::invalid;
-            acc.item(2).access = QvAccess::invalid;
+            accountingSends_ = qv::VarSelection{0};
         } else {
             const QString warning = QStringLiteral("Warning");
             const QString badServer = QStringLiteral("The Accountings server's IP is illegal");
@@ -562,8 +548,7 @@ bool TFM_Wirless::securityCheck() {
                 !serverGiven(ui->Ed_SecAccountServer, ui->Ed_SecAccountPort, badServer, badPort,
                              warning))
                 return false;
-            for (int i = 0; i < 3; ++i)
-                acc.item(i).access = QvAccess::readwrite;
+            accountingSends_ = qv::VarSelection{0, 1, 2};
         }
     }
     return true;
@@ -659,10 +644,8 @@ bool TFM_Wirless::multiSsidConsistency() {
 
     // 1. Secondary SSIDs on WPA-Enterprise lose their security when the primary leaves it.
     if (!isEnterprise(p)) {
-        for (int i = 0; i < multiEncryption_->vars.count(); ++i) {
-            multiEncryption_->vars.item(i).access = QvAccess::invalid;
-            multiAuthentication_->vars.item(i).access = QvAccess::invalid;
-        }
+        multiEncryptionSends_ = qv::VarSelection(std::vector<int>{});
+        multiAuthenticationSends_ = qv::VarSelection(std::vector<int>{});
         for (int r = 1; r < rows && r <= tw::kSecondarySsids; ++r) {
             const QString auth = col(r, tw::kSsidColumnAuth);
             if (col(r, tw::kSsidColumnState).contains(enable) &&
@@ -672,8 +655,8 @@ bool TFM_Wirless::multiSsidConsistency() {
                 enterpriseChanged = true;
                 newEncryption[r - 1] = 0;
                 newAuthentication[r - 1] = 0;
-                multiEncryption_->vars.item(r - 1).access = QvAccess::readwrite;
-                multiAuthentication_->vars.item(r + 6).access = QvAccess::readwrite;
+                multiEncryptionSends_.add(r - 1);
+                multiAuthenticationSends_.add(r + 6);
             }
         }
     }
@@ -725,7 +708,8 @@ bool TFM_Wirless::multiSsidConsistency() {
             CB_MultEncyt[i]->setCurrentIndex(newEncryption[i]);
             CB_MultiAuth[i]->setCurrentIndex(newAuthentication[i]);
         }
-        if (!multiEncryption_->Apply(true, true) || !multiAuthentication_->Apply(true, true))
+        if (!multiEncryption_->Apply(true, true, multiEncryptionSends_) ||
+            !multiAuthentication_->Apply(true, true, multiAuthenticationSends_))
             return false;
     }
     // 5.
@@ -751,8 +735,10 @@ bool TFM_Wirless::multiSsidConsistency() {
 bool TFM_Wirless::securityWrite() {
     const int p = authPosition();
     if (isPersonal(p))
-        return pages::writeInOrder({{primarySecurity_}, {passPhrase_}});
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
+                                    {passPhrase_, true, {.sends = passPhraseSends_}}});
     if (isEnterprise(p))
-        return pages::writeInOrder({{primarySecurity_}, {primaryRadius_}});
-    return primarySecurity_->Apply(true, true);
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
+                                    {primaryRadius_, true, {.sends = radiusSends_}}});
+    return primarySecurity_->Apply(true, true, securitySends_);
 }

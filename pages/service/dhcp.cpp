@@ -106,6 +106,8 @@ void TFM_DHCP::FormCreate() {
                                    {kSlotDns, entry.Ed_DNS},
                                    {kSlotDomain, entry.Ed_DomNa},
                                    {kSlotStatus, entry.CB_Stat}});
+        // The dialog shows the slot chosen for a write, not each slot as it is read.
+        staticPool_->showEachRow = false;
         staticPool_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             onStaticListed(e);
         };

@@ -64,7 +64,6 @@ constexpr std::array<int, 3> kHexLengths = {10, 26, 32};
 constexpr std::array<int, 3> kAsciiLengths = {5, 13, 16};
 
 constexpr int kSsidTableTimeout = 2000;
-constexpr int kUserCaptionDigit = 10; // "Multi-SSID3": the digit after the prefix
 
 void selectText(QComboBox* combo, const QString& text) {
     const int i = combo->findText(text);
@@ -199,10 +198,6 @@ void TFM_MultiSSIDNewForm::FormCreate() {
             table_->vars.item(kEthernetWithoutTag).access = QvAccess::invalid;
             table_->vars.item(kPriority).access = QvAccess::invalid;
         }
-        const std::vector<int> order = qv::ColumnOrder(table_->vars);
-        columnOrder_.assign(static_cast<size_t>(table_->vars.count()), -1);
-        for (size_t c = 0; c < order.size(); ++c)
-            columnOrder_[static_cast<size_t>(order[c])] = static_cast<int>(c);
 
         pages::bind(*table_, {{kIfIndex, ui->Lab_IfIdx},
                               {kSsidIndex, ui->Lab_Idx},
@@ -235,7 +230,8 @@ void TFM_MultiSSIDNewForm::FormCreate() {
         setAllVisible({ui->CB_DyVlan, ui->Label_VlanTag}, dyVlan_);
         setAllVisible({ui->CheckBox_EthernetTag, ui->Cb_Priority, ui->Label_Priority}, priority_);
 
-        table_->AttachListView(ui->MulSSIDListView, false);
+        // The editor shows the row chosen, not each row as it is read.
+        table_->showEachRow = false;
         table_->OnGetComplete = [this](QvSNMPRequest2Controls&, const QvSNMPError& e) {
             if (e.code != 0)
                 return; // the status bar has the failure
@@ -273,29 +269,22 @@ void TFM_MultiSSIDNewForm::setEditLimits() {
 }
 
 QString TFM_MultiSSIDNewForm::cell(int row, int var) const {
-    const QTreeWidgetItem* item = ui->MulSSIDListView->topLevelItem(row);
-    if (!item || var < 0 || var >= static_cast<int>(columnOrder_.size()))
-        return {};
-    return item->text(columnOrder_[static_cast<size_t>(var)]);
+    return table_ ? table_->rows.cell(row, var) : QString();
 }
 
 int TFM_MultiSSIDNewForm::rowCount() const {
-    return ui->MulSSIDListView->topLevelItemCount();
+    return table_ ? table_->rows.count() : 0;
 }
 
 void TFM_MultiSSIDNewForm::selectRow(int row) {
-    QTreeWidgetItem* item = ui->MulSSIDListView->topLevelItem(row);
-    if (!item || !table_)
+    if (!table_ || row < 0 || row >= rowCount())
         return;
-    ui->MulSSIDListView->setCurrentItem(item);
-    // Also when the row was selected already: the editor shows the row as listed.
-    table_->SelectItem(ui->MulSSIDListView, item, true);
+    // Also when the row was chosen already: the editor shows the row as listed.
+    table_->ChooseRow(row);
 }
 
-int TFM_MultiSSIDNewForm::ssidOfCaption(const QString& caption) {
-    if (caption == kPrimary)
-        return 0;
-    return caption.mid(kUserCaptionDigit, 1).toInt();
+int TFM_MultiSSIDNewForm::rowOf(const QTreeWidgetItem* item) {
+    return item->data(0, Qt::UserRole).toInt();
 }
 
 void TFM_MultiSSIDNewForm::CB_IdxChange() {
@@ -538,8 +527,10 @@ void TFM_MultiSSIDNewForm::rebuildUserList() {
                 vlan = QStringLiteral("Dynamic");
             const QString index =
                 r == 0 ? kPrimary : QStringLiteral("Multi-SSID") + cell(r - 1, kSsidIndex);
-            new QTreeWidgetItem(ui->LV_MultiSSID_User, // owned by the list
-                                {index, cell(r, kSsid), encryption, vlan, QStringLiteral("11g")});
+            auto* item = new QTreeWidgetItem(
+                ui->LV_MultiSSID_User, // owned by the list
+                {index, cell(r, kSsid), encryption, vlan, QStringLiteral("11g")});
+            item->setData(0, Qt::UserRole, r); // the SSID's row of the table
         }
         for (int c = 0; c < ui->LV_MultiSSID_User->columnCount(); ++c)
             ui->LV_MultiSSID_User->resizeColumnToContents(c);
@@ -556,7 +547,7 @@ void TFM_MultiSSIDNewForm::LV_MultiSSID_UserClick() {
         return;
     }
     selectText(ui->Cb_Priority, ui->Ed_Priority->text());
-    const int ssid = ssidOfCaption(selected.first()->text(0));
+    const int ssid = rowOf(selected.first());
     ui->CB_Idx->setCurrentIndex(ssid);
     ui->DelButton->setEnabled(ssid != 0);
     CB_IdxChange();
@@ -748,7 +739,7 @@ void TFM_MultiSSIDNewForm::warnSharedWepKey() {
     const QString index = cell(ui->CB_Idx->currentIndex(), kSsidIndex);
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = ssidOfCaption(item->text(0));
+        const int row = rowOf(item);
         if (item->text(2) != kWep || cell(row, kSsidIndex) == index ||
             cell(row, kKeyIndex) != ui->CB_KeyIndex->currentText())
             continue;
@@ -767,8 +758,7 @@ void TFM_MultiSSIDNewForm::warnGroupKey() {
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
         const QString encryption = item->text(2);
-        if (cell(ssidOfCaption(item->text(0)), kSsidIndex) == index || encryption == kWep ||
-            encryption == kOff)
+        if (cell(rowOf(item), kSsidIndex) == index || encryption == kWep || encryption == kOff)
             continue;
         platform::message(msg::kWarning,
                           QStringLiteral("Group Key Update Interval is used by SSID!\nTo change "
@@ -781,7 +771,7 @@ void TFM_MultiSSIDNewForm::warnGroupKey() {
 void TFM_MultiSSIDNewForm::warnKeySlots() {
     for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = ssidOfCaption(item->text(0));
+        const int row = rowOf(item);
         const QString slot = cell(row, kKeyIndex);
         if (row == ui->CB_Idx->currentIndex() || item->text(2) != kWep ||
             slot == QLatin1String("First") || slot == QLatin1String("Fourth"))
@@ -812,7 +802,7 @@ void TFM_MultiSSIDNewForm::DelButtonClick() {
     if (selected.isEmpty() || selected.first()->text(0) == kPrimary)
         return;
     // The row the operator chose, whatever the editor shows now.
-    const int row = ssidOfCaption(selected.first()->text(0));
+    const int row = rowOf(selected.first());
     ui->CB_Idx->setCurrentIndex(row);
     selectRow(row);
     ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kDisable));

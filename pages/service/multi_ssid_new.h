@@ -4,9 +4,9 @@
 // additional SSID's name, security (WEP keys, pass phrase or the device's RADIUS server), VLAN
 // tag, dynamic VLAN, broadcast suppression, WMM and priority.
 //
-// Every SSID is a row of the device's SSID table, read by a walk into the hidden list
-// MulSSIDListView (row r is SSID r, row 0 the primary one); the editor shows the selected row and
-// Save writes it back with only the columns that belong to the change. The operator's overview is
+// Every SSID is a row of the device's SSID table, held by the request that walks it (row r is
+// SSID r, row 0 the primary one); the editor shows the chosen row and Save writes it back with
+// only the columns that belong to the change. The operator's overview is
 // LV_MultiSSID_User, the enabled SSIDs. Which columns exist follows the device's capabilities:
 // the longer table whenever it has dynamic VLAN or SSID priority.
 #include "pages/common/page.h"
@@ -14,6 +14,8 @@
 
 #include <QString>
 #include <vector>
+
+class QTreeWidgetItem;
 
 class TFM_MultiSSIDNewForm : public pages::FormPage<Ui::TFM_MultiSSIDNewForm> {
     Q_OBJECT
@@ -40,15 +42,18 @@ public:
 
     // Page state, readable by tests.
     int ssidColumns() const; // variables of the SSID table list
+    // Rows of the SSID table as last read.
+    int ssidRows() const { return rowCount(); }
     bool wpaInUseElsewhere() const { return wpaElsewhere_; }
     const QString& storedGroupKey() const { return storedGroupKey_; }
     bool tableBusy() const;
 
 private:
-    // The text of variable `var` in row `row` of MulSSIDListView (empty when there is none).
+    // The text of variable `var` in row `row` of the SSID table as last read (empty when there
+    // is none).
     QString cell(int row, int var) const;
     int rowCount() const;
-    // Loads row `row` of MulSSIDListView into the bound controls.
+    // Chooses row `row` of the SSID table: the editor shows it and the row writes go to it.
     void selectRow(int row);
     void rebuildUserList();
     void showSecuritySelector();
@@ -59,8 +64,8 @@ private:
     int secItem() const { return ui->CB_Sec->currentIndex(); }
     bool additional() const { return ui->CB_Idx->currentIndex() > 0; }
     bool extended() const { return dyVlan_ || priority_; }
-    // The SSID number (0 the primary) of a row of LV_MultiSSID_User, from its caption.
-    static int ssidOfCaption(const QString& caption);
+    // The SSID number (0 the primary: its row of the SSID table) of a row of LV_MultiSSID_User.
+    static int rowOf(const QTreeWidgetItem* item);
 
     // Save, in its parts: checks (nothing written yet), the columns to send, the writes.
     bool saveChecks(bool primary);
@@ -80,7 +85,6 @@ private:
     QvSNMPRequest2Edits* radius_ = nullptr;
     QvSNMPRequest2Edits* account_ = nullptr;
     QvSNMPRequest2Edits* table_ = nullptr;
-    std::vector<int> columnOrder_; // list-view column of each variable of the table
 
     bool dyVlan_ = false;
     bool priority_ = false;

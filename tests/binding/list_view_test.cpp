@@ -1,4 +1,5 @@
 #include "binding/list_view_rows.h"
+#include "binding/request2edits.h"
 
 #include "tests/binding/binding_fixture.h"
 #include "tests/support/qt_printers.h"
@@ -171,6 +172,37 @@ TEST(ListView, WithoutAListViewRowsGoToTheControls) {
     p.value(kName) = "direct";
     p.binder.StepRowReceived();
     EXPECT_EQ(name->text(), "direct");
+}
+
+// A request that holds its rows instead of listing them: a walk shows none of them, the row
+// chosen is shown, and a write starts from it (its key included).
+TEST(ListView, WithoutAListViewTheChosenHeldRowIsShownAndWritten) {
+    QWidget page;
+    QvSNMPRequest2Edits request(&page);
+    request.vars.Assign(QvSNMPVarList(kTable, MVT_FMV, 1));
+    auto* name = new QLineEdit(&page);
+    request.BindControl(kName, name);
+    request.showEachRow = false;
+    for (const QStringList& row : {QStringList{"1", "s1", "first"}, {"2", "s2", "second"}}) {
+        for (int i = 0; i < row.size(); ++i)
+            request.vars.item(i).value = row[i];
+        request.rows.add(request.vars);
+        request.RowReceived();
+    }
+    EXPECT_EQ(name->text(), "");
+
+    request.ChooseRow(1);
+    EXPECT_EQ(name->text(), "second");
+    request.ChooseRow(0);
+    name->setText("renamed");
+    request.vars.item(kIndex).value = "stale";
+    request.CollectControls();
+    EXPECT_EQ(request.vars.item(kIndex).value, "1");
+    EXPECT_EQ(request.vars.item(kSecret).value, "s1");
+    EXPECT_EQ(request.vars.item(kName).value, "renamed");
+
+    request.BeforeGet(); // a new walk forgets the choice
+    EXPECT_EQ(request.chosenRow(), -1);
 }
 
 TEST(ListView, FailureWhileShowingASelectedRowIsReported) {

@@ -101,7 +101,7 @@ TEST_F(MultiSsidNewPage, CapabilitiesChooseThePageItsColumnsAndControls) {
         EXPECT_EQ(app::multiSsidPage(flag("NewMultiSupport")), c.page);
         EXPECT_EQ(page->windowTitle(), "Advanced \\ Multi-SSID");
         EXPECT_EQ(page->ssidColumns(), c.columns);
-        EXPECT_EQ(page->ui->MulSSIDListView->topLevelItemCount(), 8);
+        EXPECT_EQ(page->ssidRows(), 8);
         EXPECT_EQ(status(), "Get OK!");
         EXPECT_EQ(page->ui->BandComboBox->currentText(), "IEEE 802.11g");
         EXPECT_FALSE(page->ui->BandComboBox->isEnabled());
