@@ -10,7 +10,13 @@
 # Usage: [LATENCY_MS=20] [FLEET_ONLY=1] [FLEET_JOBS=32] \
 #          scripts/bench-settings.sh [N] [BUILD_DIR] [PROFILE] [JOBS]   (100, build, recent, 4)
 # FLEET_ONLY=1 leaves out the exports one by one (for large N).
+#        scripts/bench-settings.sh apply [BUILD_DIR] [LATENCY_MS]   (benchmarks/apply/bench-apply.sh)
 set -euo pipefail
+# "apply [BUILD_DIR] [LATENCY_MS]": the one-setting apply benchmark instead.
+if [ "${1:-}" = apply ]; then
+  shift
+  exec bash "$(dirname "$0")/../benchmarks/apply/bench-apply.sh" "$@"
+fi
 n=${1:-100}
 build=$(realpath "${2:-build}")
 profile=${3:-recent}

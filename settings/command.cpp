@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "settings/apply.h"
 #include "settings/compare.h"
 #include "settings/device_reader.h"
 #include "settings/fleet.h"
@@ -23,10 +24,15 @@ constexpr char kUsage[] =
     "       kw9100-settings diff FILE1 FILE2 [--volatile] [-o FILE]\n"
     "       kw9100-settings diff FILE1 /IADDRESS [SWITCHES...] [--volatile] [-o FILE] [-q]\n"
     "       kw9100-settings diff --inventory FILE BASELINE [--volatile] [--jobs N] [-o FILE]\n"
+    "       kw9100-settings apply FILE /IADDRESS [SWITCHES...] [--dry-run] [--backup FILE]\n"
+    "                       [--skip-missing] [--allow-disconnect] [-q]\n"
     "\n"
     "export   reads every page the device has and writes its settings as text\n"
     "diff     prints the settings in which two exports, or an export and a live\n"
     "         device, differ; exit status 0 none, 1 some, 2 trouble\n"
+    "apply    puts the settings of an export (or part of one) on a device with the\n"
+    "         pages' own checks, then verifies them; exit status 0 applied and verified\n"
+    "         (dry run: nothing would change), 1 not (dry run: something would), 2 refused\n"
     "\n"
     "With --inventory, every device of FILE (one a line: address and switches) is\n"
     "read, several at once: export writes DIR/<address>.txt when a setting changed,\n"
@@ -46,6 +52,10 @@ constexpr char kUsage[] =
     "  --jobs N     devices read at once (default 32)\n"
     "  --no-bulk    tables row by row (GET-NEXT), for devices that mishandle GETBULK\n"
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
+    "  --dry-run    apply: print the plan, write nothing\n"
+    "  --backup FILE  apply: keep the device's export from before the run in FILE\n"
+    "  --skip-missing  apply: leave out pages the device does not have\n"
+    "  --allow-disconnect  apply: go ahead with a change that cuts this host off\n"
     "  --help       this text\n";
 
 struct Options {
@@ -58,6 +68,7 @@ struct Options {
     bool git = false;
     int jobs = FleetOptions{}.jobs;
     bool bulk = true;
+    ApplyOptions apply;
     QStringList rest; // operands and the host's switches, in order
 };
 
@@ -92,6 +103,15 @@ Options takeOwnArguments(const QStringList& arguments) {
             o.bulk = false;
         } else if (a == u"-q") {
             o.quiet = true;
+            o.apply.quiet = true;
+        } else if (a == u"--dry-run") {
+            o.apply.dryRun = true;
+        } else if (a == u"--skip-missing") {
+            o.apply.skipMissing = true;
+        } else if (a == u"--allow-disconnect") {
+            o.apply.allowDisconnect = true;
+        } else if (a == u"--backup") {
+            o.apply.backup = operand("a file name");
         } else if (a == u"--volatile") {
             o.includeVolatile = true;
         } else if (a.startsWith(u'-')) {
@@ -194,6 +214,12 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             write(differencesText(differences), o, out);
             return differences.empty() ? kExitSame : kExitDifferent;
         }
+        if (o.verb == u"apply") {
+            if (o.rest.isEmpty())
+                throw UsageError{QStringLiteral("apply needs an export to apply")};
+            const Export file = readExportFile(o.rest.first());
+            return applySettings(file, startSession(o.rest.mid(1)), o.apply, out, err);
+        }
         throw UsageError{o.verb.isEmpty() ? QStringLiteral("no verb given")
                                           : QStringLiteral("unknown verb %1").arg(o.verb)};
     } catch (const UsageError& e) {
@@ -202,6 +228,9 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     } catch (const Unreachable& e) {
         err << "kw9100-settings: " << e.text() << Qt::endl;
         return o.verb == u"export" ? kExitDifferent : kExitTrouble;
+    } catch (const Refused& e) {
+        err << "kw9100-settings: " << e.text() << Qt::endl;
+        return kExitTrouble;
     } catch (const FormatError& e) {
         err << "kw9100-settings: " << e.text() << Qt::endl;
         return kExitTrouble;

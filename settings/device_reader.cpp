@@ -104,6 +104,30 @@ int bulkRowsFor(const QvSNMPVarList& vars) {
     return std::clamp(kBulkBindings / std::max(columns, 1), 1, kMostBulkRows);
 }
 
+// The readable scalars of a page class, as an export names and orders them; commands left out (a
+// command read back is no setting, and applied back it would act).
+std::vector<Cell> scalarCells(const QString& page) {
+    std::vector<Cell> cells;
+    QSet<QString> seen;
+    for (const tpt::PageTable& table : tpt::readsOf(page.toStdString())) {
+        if (table.kind != SVT_SV && table.kind != MVT_SV)
+            continue;
+        const QvSNMPVarList list(table.vars, table.kind, 0);
+        for (int i = 0; i < list.count(); ++i) {
+            const QvSNMPVarDef& def = table.vars[size_t(i)];
+            if (!list.readable(i) || tpt::isCommand(def.oid))
+                continue;
+            Cell cell = cellOf(def, table.kind);
+            if (!seen.contains(cell.oid)) {
+                seen.insert(cell.oid);
+                cells.push_back(std::move(cell));
+            }
+        }
+    }
+    qualifyRepeatedNames(cells);
+    return cells;
+}
+
 class Reader {
 public:
     Reader(qv::Target target, bool bulk) : target_(std::move(target)), bulk_(bulk) {}
@@ -200,25 +224,7 @@ public:
     // Reads a page into its section: its scalars several to a GET, then its tables.
     Task page(Section& section) {
         const auto reads = tpt::readsOf(section.page.toStdString());
-        std::vector<Cell> cells;
-        QSet<QString> seen;
-        for (const tpt::PageTable& table : reads) {
-            if (table.kind != SVT_SV && table.kind != MVT_SV)
-                continue;
-            const QvSNMPVarList list(table.vars, table.kind, 0);
-            for (int i = 0; i < list.count(); ++i) {
-                const QvSNMPVarDef& def = table.vars[size_t(i)];
-                // A command read back is no setting, and applied back it would act.
-                if (!list.readable(i) || tpt::isCommand(def.oid))
-                    continue;
-                Cell cell = cellOf(def, table.kind);
-                if (!seen.contains(cell.oid)) {
-                    seen.insert(cell.oid);
-                    cells.push_back(std::move(cell));
-                }
-            }
-        }
-        qualifyRepeatedNames(cells);
+        std::vector<Cell> cells = scalarCells(section.page);
         std::vector<Cell*> pending;
         for (Cell& c : cells)
             pending.push_back(&c);
@@ -323,13 +329,19 @@ Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options,
     data.firmware = caps.known(rules::flags::Ed_FwVer) && flagCells[cellOfFlag[0]].answered()
                         ? caps.text(rules::flags::Ed_FwVer)
                         : QString();
+    if (progress.capabilities)
+        progress.capabilities(caps);
     std::optional<QString> clientInfo;
     if (flagCells[1].answered())
         clientInfo = flagCells[1].value;
 
     // A few pages at a time: as many requests outstanding to the device, never more. Sections
     // keep the menus' order, and so does the progress.
-    const std::vector<app::DevicePage> pages = app::devicePages(caps, clientInfo);
+    std::vector<app::DevicePage> pages = app::devicePages(caps, clientInfo);
+    if (progress.wanted)
+        std::erase_if(pages, [&](const app::DevicePage& page) {
+            return !progress.wanted(QString::fromUtf8(page.item->path));
+        });
     data.sections.resize(pages.size());
     for (size_t first = 0; first < pages.size(); first += kPagesAtOnce) {
         std::vector<Task> reads;
@@ -355,6 +367,13 @@ Export readDevice(const qv::Target& target, const QString& addressText,
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     read.await_resume(); // its failure, if any
     return data;
+}
+
+std::vector<PageScalar> pageScalars(const QString& page) {
+    std::vector<PageScalar> scalars;
+    for (const Cell& c : scalarCells(page))
+        scalars.push_back({c.def, c.oid, c.name});
+    return scalars;
 }
 
 } // namespace settings

@@ -12,6 +12,9 @@
 #include "settings/task.h"
 #include "snmplib/exchange.h"
 
+#include "rules/capabilities.h"
+#include "snmplib/varlist.h"
+
 #include <functional>
 #include <QString>
 
@@ -26,6 +29,10 @@ public:
 struct ReadProgress {
     // Called before each page is read with its menu path.
     std::function<void(const QString& path)> page;
+    // Pages (by menu path) to read; none given: every page the device has.
+    std::function<bool(const QString& path)> wanted;
+    // Called once the capability flags have been read.
+    std::function<void(const rules::Capabilities&)> capabilities;
 };
 
 struct ReadOptions {
@@ -40,6 +47,16 @@ Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options,
 // readDeviceTask run to its end (the event loop turns meanwhile). Raises Unreachable.
 Export readDevice(const qv::Target& target, const QString& addressText,
                   const ReadOptions& options = {});
+
+// A scalar variable of a page as an export names it ("adPtPRemoteAPMACAddress[3]" for repeated
+// names) with the OID of its instance.
+struct PageScalar {
+    QvSNMPVarDef def;
+    QString oid;
+    QString name;
+};
+// Every readable scalar of the page class, in the order an export lists them.
+std::vector<PageScalar> pageScalars(const QString& page);
 
 // A variable whose value is a secret (keys, pass phrases, passwords, RADIUS secrets): written as
 // kSecret. So is every value the device masks (asterisks only).

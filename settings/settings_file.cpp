@@ -116,14 +116,18 @@ Export fromText(const QString& text) {
             const qsizetype open = rest.lastIndexOf(QStringLiteral(" ("));
             if (open < 0 || !rest.endsWith(u')'))
                 throw fail("a comment on an unanswered variable without its reason");
-            section->lines.push_back(
-                {rest.left(open), {}, unescaped(rest.mid(open + 2, rest.size() - open - 3))});
+            section->lines.push_back({rest.left(open),
+                                      {},
+                                      unescaped(rest.mid(open + 2, rest.size() - open - 3)),
+                                      int(n + 1)});
         } else if (!line.startsWith(u'#')) {
             const qsizetype at = line.indexOf(QLatin1String(kAssign));
             if (at <= 0)
                 throw fail("neither a setting nor a comment");
-            section->lines.push_back(
-                {line.left(at), unescaped(line.mid(at + qsizetype(qstrlen(kAssign)))), {}});
+            section->lines.push_back({line.left(at),
+                                      unescaped(line.mid(at + qsizetype(qstrlen(kAssign)))),
+                                      {},
+                                      int(n + 1)});
         }
     }
     return data;

@@ -27,6 +27,7 @@ struct Line {
     QString name;    // variable name, "[index]" after it for table cells and repeated names
     QString value;   // text form with option labels; kSecret for secrets
     QString failure; // not empty: the device did not answer; the library's text
+    int number = 0;  // its line in the file read (0: not read from a file)
     bool answered() const { return failure.isEmpty(); }
 };
 

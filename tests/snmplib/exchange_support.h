@@ -71,6 +71,9 @@ public:
     static constexpr const char* shaUser = "kwshaaes";
     static constexpr const char* authPass = "authpass123";
     static constexpr const char* privPass = "privpass123";
+    // The location the configuration fixes (which makes it read-only); empty: none, so
+    // sysLocation may be written.
+    QString location = QStringLiteral("bench");
 
     // False when snmpd cannot be started; `error()` says why. An snmpd that ends at once lost
     // its port to another test: it is started again on another port.
@@ -96,10 +99,11 @@ public:
         f.write(QStringLiteral("agentaddress udp:127.0.0.1:%1\n"
                                "rocommunity fenrow 127.0.0.1\n"
                                "rwcommunity quillet 127.0.0.1\n"
-                               "sysdescr KW test agent\n"
-                               "syslocation bench\n")
+                               "sysdescr KW test agent\n")
                     .arg(port_)
                     .toUtf8());
+        if (!location.isEmpty())
+            f.write(QStringLiteral("syslocation %1\n").arg(location).toUtf8());
         // One user per pair of protocols, named as the simulated device's (authUser and shaUser
         // among them), each of whom may write.
         kwtest::forEachUsmPair([&](const kwtest::UsmPair& pair) {

@@ -1,0 +1,445 @@
+#include "settings/apply.h"
+
+#include "settings/apply_pages.h"
+#include "settings/compare.h"
+#include "settings/device_reader.h"
+#include "snmplib/error_codes.h"
+#include "snmplib/exchange.h"
+#include "snmplib/request.h"
+#include "tables/main_window.h"
+
+#include <QDeadlineTimer>
+#include <QSaveFile>
+#include <QSet>
+#include <QThread>
+
+namespace settings {
+namespace {
+
+// The device as an export reads it now, through the session the switches set up.
+Export readNow(const QString& address, const ReadProgress& progress) {
+    ReadOptions options;
+    options.progress = progress;
+    return readDevice(qv::sessionTarget(), address, options);
+}
+
+namespace tmw = tables::main_window;
+
+// How long a restarting device may stay silent before the run gives up on it.
+constexpr int kRestartWaitMs = 300'000;
+
+struct PlannedPage {
+    QString path{};
+    QString page{};
+    PagePlan plan{};
+    PageValues before{};
+    PageValues wanted{};                // the settings of the file that are checked afterwards
+    std::map<QString, QString> oidOf{}; // of the wanted settings
+    std::vector<PageDifferences> differences{}; // as diff shows them
+};
+
+struct Plan {
+    std::vector<PlannedPage> pages;
+    std::vector<QString> skipped; // sections the device does not have
+    QStringList disconnects;      // where the device answers after the run, when elsewhere
+    bool restart = false;
+    bool writes() const {
+        for (const PlannedPage& p : pages)
+            if (!p.plan.writes.empty())
+                return true;
+        return false;
+    }
+};
+
+bool writable(const QvSNMPVarDef& def) {
+    return (def.access & QvAccess::writeonly) != 0;
+}
+
+QString shownValue(const PageScalar& var, const QString& value) {
+    return isSecretName(QString::fromUtf8(var.def.name), var.def.syntax) ? QString(kSecret) : value;
+}
+
+PageValues valuesOf(const Section& section) {
+    PageValues values;
+    for (const Line& line : section.lines)
+        if (line.answered())
+            values[line.name] = line.value;
+    return values;
+}
+
+const Section* sectionOf(const Export& data, const QString& path) {
+    for (const Section& s : data.sections)
+        if (s.path == path)
+            return &s;
+    return nullptr;
+}
+
+QString where(const QString& path, const QString& setting, int line) {
+    QString text = QStringLiteral("[%1]").arg(path);
+    if (!setting.isEmpty())
+        text += u' ' + setting;
+    if (line > 0)
+        text += QStringLiteral(" (line %1)").arg(line);
+    return text;
+}
+
+PlannedPage planPage(const Section& fileSection, const Section& device,
+                     const rules::Capabilities& caps) {
+    PlannedPage planned{.path = fileSection.path, .page = device.page, .before = valuesOf(device)};
+    const std::vector<PageScalar> scalars = pageScalars(device.page);
+    PageValues wanted = planned.before;
+    QHash<QString, int> lineOf;
+    for (const Line& line : fileSection.lines) {
+        if (!line.answered())
+            continue; // a comment: never written
+        lineOf.insert(line.name, line.number);
+        const PageScalar* var = nullptr;
+        for (const PageScalar& s : scalars)
+            if (s.name == line.name)
+                var = &s;
+        if (var == nullptr) {
+            const auto cell = planned.before.find(line.name);
+            if (cell == planned.before.end())
+                throw Refused(where(fileSection.path, line.name, line.number) +
+                              QStringLiteral(": no such setting on this page"));
+            if (cell->second != line.value && line.value != QLatin1String(kSecret))
+                throw Refused(where(fileSection.path, line.name, line.number) +
+                              QStringLiteral(": table rows are not applied yet"));
+            continue;
+        }
+        // The device keeps its secrets; read-only and status values and commands are never
+        // written.
+        if (line.value == QLatin1String(kSecret) || !writable(var->def) || isCommand(var->def))
+            continue;
+        wanted[line.name] = line.value;
+        // A secret given in clear is written but reads back masked: it cannot be verified.
+        if (isSecretName(QString::fromUtf8(var->def.name), var->def.syntax))
+            continue;
+        planned.wanted[line.name] = line.value;
+        planned.oidOf[line.name] = var->oid;
+    }
+    if (wanted == planned.before)
+        return planned;
+    const PageRules rules = pageRules(device.page);
+    if (rules == nullptr)
+        throw Refused(where(fileSection.path, {}, 0) +
+                      QStringLiteral(": apply cannot write this page yet (%1)").arg(device.page));
+    planned.plan = rules({scalars, planned.before, wanted, caps});
+    if (const auto& r = planned.plan.refusal)
+        throw Refused(where(fileSection.path, planned.plan.refusedSetting,
+                            lineOf.value(planned.plan.refusedSetting)) +
+                      QStringLiteral(": %1: %2").arg(r->caption, r->text));
+    // What the file changes is what gets written: a change the page would not send is refused
+    // here rather than found unverified afterwards.
+    for (const auto& [name, value] : wanted) {
+        if (planned.before.count(name) && planned.before.at(name) == value)
+            continue;
+        bool sent = false;
+        for (const PageWrite& w : planned.plan.writes)
+            sent = sent || (w.var.name == name && w.value == value);
+        if (!sent)
+            throw Refused(where(fileSection.path, name, lineOf.value(name)) +
+                          QStringLiteral(": the page does not write this setting as the file "
+                                         "gives it"));
+    }
+    // As diff shows the change, secrets masked.
+    Export was{{}, {}, {}, {}, {Section{fileSection.path, device.page, {}}}};
+    Export will = was;
+    for (const PageScalar& s : scalars) {
+        const auto b = planned.before.find(s.name);
+        const auto w = wanted.find(s.name);
+        if (b != planned.before.end())
+            was.sections[0].lines.push_back({s.name, shownValue(s, b->second), {}});
+        if (w != wanted.end())
+            will.sections[0].lines.push_back({s.name, shownValue(s, w->second), {}});
+    }
+    planned.differences = compare(was, will, true);
+    return planned;
+}
+
+Plan makePlan(const Export& file, const Export& device, const rules::Capabilities& caps,
+              bool skipMissing, bool allowDisconnect) {
+    Plan plan;
+    for (const Section& section : file.sections) {
+        const Section* own = sectionOf(device, section.path);
+        if (own == nullptr) {
+            if (!skipMissing)
+                throw Refused(where(section.path, {}, 0) +
+                              QStringLiteral(": the device has no such page (--skip-missing "
+                                             "leaves it out)"));
+            plan.skipped.push_back(section.path);
+            continue;
+        }
+        plan.pages.push_back(planPage(section, *own, caps));
+        const PagePlan& page = plan.pages.back().plan;
+        if (!page.disconnects.isEmpty()) {
+            if (!allowDisconnect)
+                throw Refused(where(section.path, page.disconnectSetting, 0) +
+                              QStringLiteral(": this change would cut this program off the "
+                                             "device (%1); --allow-disconnect lets it go ahead")
+                                  .arg(page.disconnects));
+            plan.disconnects << page.disconnects;
+        }
+        plan.restart = plan.restart || plan.pages.back().plan.restart;
+    }
+    return plan;
+}
+
+// One SET of the variables with their texts. Returns the failure's text, empty on success.
+QString setVariables(const std::vector<std::pair<QvSNMPVarDef, QString>>& values,
+                     const std::vector<QString>& oids) {
+    std::vector<QvSNMPVarDef> defs;
+    for (const auto& v : values)
+        defs.push_back(v.first);
+    QvSNMPRequest request;
+    request.vars = QvSNMPVarList(defs, MVT_SV, 0);
+    for (int i = 0; i < request.vars.count(); ++i) {
+        request.vars.item(i).oid = oids[size_t(i)];
+        request.vars.item(i).value = values[size_t(i)].second;
+    }
+    QvSNMPError failure;
+    request.onComplete = [&](const QvSNMPError& e) { failure = e; };
+    bool ok = true;
+    request.Set(ok, false);
+    if (ok)
+        return {};
+    return failure.text.isEmpty() ? QStringLiteral("no answer") : failure.text;
+}
+
+// The writes, a SET per exchange in the order given; stops at the first failure.
+QString writeAll(const std::vector<PageWrite>& writes, bool useBefore) {
+    for (size_t first = 0; first < writes.size();) {
+        std::vector<std::pair<QvSNMPVarDef, QString>> values;
+        std::vector<QString> oids;
+        size_t end = first;
+        for (; end < writes.size() && writes[end].exchange == writes[first].exchange; ++end) {
+            values.emplace_back(writes[end].var.def,
+                                useBefore ? writes[end].before : writes[end].value);
+            oids.push_back(writes[end].var.oid);
+        }
+        if (QString failure = setVariables(values, oids); !failure.isEmpty())
+            return failure;
+        first = end;
+    }
+    return {};
+}
+
+QString command(const QvSNMPVarDef& def, const QString& label) {
+    const QvSNMPVarList expanded(std::span(&def, 1), SVT_SV, 0);
+    return setVariables({{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
+}
+
+// Whether the device keeps changes pending until save-and-activate: it answers a read of both
+// the save and the discard object, as the main window's probe asks them.
+bool probeSaveSupported() {
+    QvSNMPRequest request;
+    request.vars = QvSNMPVarList(tmw::kSaveActivate, SVT_SV, 0);
+    bool ok = true;
+    request.GetStep(ok, true);
+    return ok;
+}
+
+// Waits until the device answers its cheapest object again.
+bool waitUntilAnswering() {
+    QDeadlineTimer deadline(kRestartWaitMs);
+    while (!deadline.hasExpired()) {
+        QvSNMPRequest probe;
+        probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
+        QvSNMPError failure;
+        probe.onComplete = [&](const QvSNMPError& e) { failure = e; };
+        bool ok = true;
+        probe.GetStep(ok, true);
+        if (ok)
+            return true;
+        if (failure.code != qv::code::kTimedOut)
+            QThread::msleep(200); // refused at once (no route yet): do not spin
+    }
+    return false;
+}
+
+void printPlan(const Plan& plan, bool saveSupported, QTextStream& out) {
+    for (const QString& path : plan.skipped)
+        out << "[" << path << "]\nskipped: the device has no such page\n\n";
+    for (const PlannedPage& p : plan.pages) {
+        if (p.plan.writes.empty())
+            continue;
+        QString diff = differencesText(p.differences);
+        out << (diff.isEmpty() ? QStringLiteral("[%1]\n").arg(p.path) : diff);
+        for (const rules::Question& q : p.plan.questions)
+            out << "question: " << q.caption << ": " << q.text
+                << " (answered OK, as the file asks)\n";
+        for (const PageWrite& w : p.plan.writes)
+            out << "write: " << w.var.name << " = " << shownValue(w.var, w.value) << "\n";
+        out << "\n";
+    }
+    if (!plan.writes()) {
+        out << "nothing to change\n";
+        return;
+    }
+    if (saveSupported)
+        out << "then: save and activate (cSaveActivate = Activate), wait until the device "
+               "answers\n";
+    else if (plan.restart)
+        out << "then: restart (upgradesettingcommand = Reboot), wait until the device answers\n";
+    for (const QString& d : plan.disconnects)
+        out << "then: " << d << "\n";
+}
+
+// Settings of the plan that do not read as wanted in `after`. A variable several pages show is
+// left out where the file leaves it as it was and another page changes it.
+QStringList mismatches(const Plan& plan, const Export& after) {
+    QHash<QString, QString> written;
+    for (const PlannedPage& p : plan.pages)
+        for (const PageWrite& w : p.plan.writes)
+            written.insert(w.var.oid, w.value);
+    QStringList wrong;
+    for (const PlannedPage& p : plan.pages) {
+        const Section* section = sectionOf(after, p.path);
+        const PageValues now = section ? valuesOf(*section) : PageValues{};
+        for (const auto& [name, value] : p.wanted) {
+            const QString oid = p.oidOf.at(name);
+            const auto was = p.before.find(name);
+            if (was != p.before.end() && was->second == value && written.contains(oid) &&
+                written.value(oid) != value)
+                continue;
+            const auto it = now.find(name);
+            if (it == now.end() || it->second != value)
+                wrong << where(p.path, name, 0) +
+                             QStringLiteral(" reads %1, not %2")
+                                 .arg(it == now.end() ? QStringLiteral("nothing") : it->second,
+                                      value);
+        }
+    }
+    return wrong;
+}
+
+} // namespace
+
+int applySettings(const Export& file, const QString& address, const ApplyOptions& o,
+                  QTextStream& out, QTextStream& err) {
+    const auto progress = [&](const QString& text) {
+        if (!o.quiet)
+            err << "kw9100-settings: " << address << ": " << text << Qt::endl;
+    };
+    // Only the pages of the file are read, unless the whole device is kept as a backup.
+    QSet<QString> paths;
+    for (const Section& section : file.sections)
+        paths.insert(section.path);
+    const auto inFile = [&](const QString& path) { return paths.contains(path); };
+    rules::Capabilities caps;
+    ReadProgress reading;
+    if (o.backup.isEmpty())
+        reading.wanted = inFile;
+    reading.page = [&](const QString& path) { progress(QStringLiteral("read ") + path); };
+    reading.capabilities = [&](const rules::Capabilities& c) { caps = c; };
+    const Export before = readNow(address, reading);
+    if (!o.backup.isEmpty()) {
+        QSaveFile backup(o.backup);
+        if (!backup.open(QIODevice::WriteOnly) || backup.write(toText(before).toUtf8()) < 0 ||
+            !backup.commit())
+            throw FormatError(QStringLiteral("%1: %2").arg(o.backup, backup.errorString()));
+    }
+    const Plan plan = makePlan(file, before, caps, o.skipMissing, o.allowDisconnect);
+    if (!caps.saveSupported)
+        caps.saveSupported = probeSaveSupported();
+    const bool saveSupported = *caps.saveSupported;
+    if (o.dryRun || !plan.writes()) {
+        printPlan(plan, saveSupported, out);
+        out.flush();
+        return plan.writes() ? 1 : 0;
+    }
+
+    std::vector<const PlannedPage*> written;
+    for (const PlannedPage& p : plan.pages) {
+        if (p.plan.writes.empty())
+            continue;
+        progress(QStringLiteral("write ") + p.path);
+        for (const rules::Question& q : p.plan.questions)
+            out << where(p.path, {}, 0) << " question: " << q.caption << ": " << q.text
+                << " (answered OK, as the file asks)\n";
+        written.push_back(&p);
+        const QString failure = writeAll(p.plan.writes, false);
+        if (failure.isEmpty())
+            continue;
+        out << where(p.path, {}, 0) << ": the device refused the write: " << failure << "\n";
+        ReadProgress quietRead;
+        quietRead.wanted = inFile;
+        Export was = before;
+        std::erase_if(was.sections, [&](const Section& s) { return !inFile(s.path); });
+        // What still differs from before, by page.
+        std::vector<PageDifferences> left;
+        if (saveSupported) {
+            progress(QStringLiteral("discard the changes not saved"));
+            const QString discarded = command(tmw::kSaveActivate[1], QStringLiteral("Discard"));
+            if (!discarded.isEmpty())
+                out << "discard failed: " << discarded << "\n";
+        }
+        left = compare(was, readNow(address, quietRead), true); // addresses too
+        // What the device still holds of the run (values it took at once, or all it took on a
+        // device without discard) is written back, in reverse order.
+        const auto stillChanged = [&](const QString& path, const QString& name) {
+            for (const PageDifferences& page : left)
+                if (page.path == path)
+                    for (const Difference& d : page.differences)
+                        if (d.name == name)
+                            return true;
+            return false;
+        };
+        for (auto it = written.rbegin(); it != written.rend(); ++it) {
+            std::vector<PageWrite> back;
+            for (auto w = (*it)->plan.writes.rbegin(); w != (*it)->plan.writes.rend(); ++w)
+                if (stillChanged((*it)->path, w->var.name))
+                    back.push_back(*w);
+            if (back.empty())
+                continue;
+            progress(QStringLiteral("write back ") + (*it)->path);
+            // A SET per variable: one the device refuses keeps none of the others back.
+            for (size_t k = 0; k < back.size(); ++k)
+                back[k].exchange = int(k);
+            for (const PageWrite& w : back)
+                if (const QString undone = writeAll({w}, true); !undone.isEmpty())
+                    out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
+                        << "\n";
+        }
+        const auto again = compare(was, readNow(address, quietRead), false);
+        if (again.empty()) {
+            out << "rolled back: the device is as it was\n";
+        } else {
+            out << "rolled back, but the device is not as it was:\n" << differencesText(again);
+        }
+        out.flush();
+        return 1;
+    }
+
+    if (saveSupported || plan.restart) {
+        progress(saveSupported ? QStringLiteral("save and activate") : QStringLiteral("restart"));
+        if (saveSupported)
+            command(tmw::kSaveActivate[0], QStringLiteral("Activate"));
+        else
+            command(tmw::kRestartCommand[0], QStringLiteral("Reboot"));
+    }
+    if (!plan.disconnects.isEmpty()) {
+        // The device is elsewhere now: say where instead of waiting for it here.
+        for (const QString& d : plan.disconnects)
+            out << "written, not verified: " << d << "\n";
+        out.flush();
+        return 0;
+    }
+    if (saveSupported || plan.restart) {
+        // The answer to the command may be lost to the restart itself: the wait decides.
+        if (!waitUntilAnswering())
+            throw Unreachable(QStringLiteral("the device did not answer again after its restart"));
+    }
+    progress(QStringLiteral("verify"));
+    ReadProgress verifying;
+    verifying.wanted = inFile;
+    const QStringList wrong = mismatches(plan, readNow(address, verifying));
+    for (const QString& w : wrong)
+        out << w << "\n";
+    if (wrong.isEmpty())
+        out << "applied and verified\n";
+    out.flush();
+    return wrong.isEmpty() ? 0 : 1;
+}
+
+} // namespace settings

@@ -1,0 +1,365 @@
+// kw9100-settings apply against the simulated device (and the Information page against a real
+// snmpd): a device's own export changes nothing, a changed setting is written and verified, the
+// dry run lists exactly what the run sends, the pages' refusals write nothing, and a write the
+// device refuses in the middle leaves it as it was, with and without save-and-activate.
+#include "settings/settings_file.h"
+#include "snmplib/varlist.h"
+#include "tests/settings/settings_run.h"
+#include "tests/snmplib/exchange_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+using settings::Export;
+using settings::Line;
+using settings::Section;
+
+const QString kInformation = QStringLiteral("Home \\ Information");
+const QString kMode = QStringLiteral("Advanced \\ Mode");
+const QString kDhcp = QStringLiteral("Advanced \\ DHCP Server");
+const QString kContactOid = QStringLiteral("1.3.6.1.2.1.1.4.0");
+const QString kLocationOid = QStringLiteral("1.3.6.1.2.1.1.6.0");
+const QString kApModeOid = QString(qv::kDevMib) + ".2.1.1.1.1";
+const QString kSaveOid = QString(qv::kDevMib) + ".5.1.0";
+const QString kDiscardOid = QString(qv::kDevMib) + ".5.2.0";
+const QString kRestartOid = QString(qv::kDevMib) + ".3.3.5.0";
+
+class SettingsApply : public ::testing::Test {
+protected:
+    void startDevice(const QString& profile) {
+        sim = std::make_unique<kwtest::SimDevice>(kwtest::SimOptions(profile, 1));
+        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
+        registry = sim->writeModuleFiles(dir.path() + "/" + profile, 1);
+    }
+    QStringList switches() const {
+        return test::deviceSwitches(*sim) +
+               QStringList{QString("/W") + kwtest::SimDevice::kWriteCommunity};
+    }
+    test::SettingsResult run(const QStringList& args) {
+        return test::runSettings(args, registry, dir.path());
+    }
+    Export exportOf() {
+        const test::SettingsResult r = run(QStringList{"export"} + switches() + QStringList{"-q"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return settings::fromText(r.out);
+    }
+    QString write(const Export& e, const QString& name = "settings.txt") {
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings::toText(e).toUtf8());
+        return path;
+    }
+    test::SettingsResult apply(const QString& file, const QStringList& extra = {}) {
+        return run(QStringList{"apply", file} + switches() + extra + QStringList{"-q"});
+    }
+    // Only the sections named, as an administrator cuts an export down.
+    static Export only(const Export& e, const QStringList& paths) {
+        Export part = e;
+        part.sections.clear();
+        for (const Section& s : e.sections)
+            if (paths.contains(s.path))
+                part.sections.push_back(s);
+        return part;
+    }
+    static void set(Export& e, const QString& path, const QString& name, const QString& value) {
+        for (Section& s : e.sections)
+            if (s.path == path)
+                for (Line& l : s.lines)
+                    if (l.name == name) {
+                        l.value = value;
+                        return;
+                    }
+        ADD_FAILURE() << "no " << name.toStdString() << " in " << path.toStdString();
+    }
+    QString deviceValue(const QString& oid) { return sim->value(oid)["value"].toString(); }
+    // The OIDs and values of each SET the device got, "oid=value" joined by ",".
+    QStringList setTexts() {
+        QStringList sets;
+        for (const QJsonObject& pdu : sim->requests("set")) {
+            QStringList binds;
+            for (const auto& v : pdu["varbinds"].toArray())
+                binds << v.toObject()["oid"].toString() + "=" + v.toObject()["value"].toString();
+            sets << binds.join(",");
+        }
+        return sets;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<kwtest::SimDevice> sim;
+    QString registry;
+};
+
+TEST_F(SettingsApply, OwnExportSendsNoSetOnEitherKindOfDevice) {
+    for (const QString profile : {"recent", "early"}) {
+        SCOPED_TRACE(profile.toStdString());
+        startDevice(profile);
+        const QString file = write(exportOf());
+        sim->clearJournal();
+        const test::SettingsResult r = apply(file);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+        const test::SettingsResult dry = apply(file, {"--dry-run"});
+        EXPECT_EQ(dry.exitCode, 0) << dry.out.toStdString();
+    }
+}
+
+TEST_F(SettingsApply, ChangedContactIsWrittenSavedAndVerified) {
+    startDevice("recent");
+    Export e = only(exportOf(), {kInformation});
+    set(e, kInformation, "System Contact", "noc@example.net");
+    const QString file = write(e);
+    sim->clearJournal();
+    const test::SettingsResult r = apply(file);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(setTexts(), QStringList({kContactOid + "=noc@example.net", kSaveOid + "=1"}));
+    EXPECT_EQ(deviceValue(kContactOid), "noc@example.net");
+    EXPECT_TRUE(r.out.contains("applied and verified")) << r.out.toStdString();
+}
+
+TEST_F(SettingsApply, DryRunListsExactlyTheWritesTheRunSends) {
+    startDevice("early");
+    Export e = only(exportOf(), {kInformation, kMode});
+    set(e, kInformation, "System Location", "rack 7");
+    set(e, kMode, "adAPMode", "PtP Bridge");
+    set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011223344AA");
+    const QString file = write(e);
+    sim->clearJournal();
+    const test::SettingsResult dry = apply(file, {"--dry-run"});
+    EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty());
+    static const QRegularExpression writeLine("^write: (.*) = (.*)$",
+                                              QRegularExpression::MultilineOption);
+    QStringList planned;
+    for (auto m = writeLine.globalMatch(dry.out); m.hasNext();) {
+        const auto match = m.next();
+        planned << match.captured(1) + "=" + match.captured(2);
+    }
+    EXPECT_EQ(planned, QStringList({"System Location=rack 7", "adAPMode=PtP Bridge",
+                                    "adPtPRemoteAPMACAddress[1]=0011223344AA"}))
+        << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains("+adAPMode = PtP Bridge")) << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains("then: restart")) << dry.out.toStdString();
+
+    const test::SettingsResult r = apply(file);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList sets = setTexts();
+    ASSERT_EQ(sets.size(), 3) << sets.join("\n").toStdString();
+    EXPECT_EQ(sets[0], kLocationOid + "=rack 7");
+    EXPECT_TRUE(sets[1].startsWith(kApModeOid + "=2,")) << sets[1].toStdString();
+    EXPECT_EQ(sets[1].count(','), 1) << sets[1].toStdString(); // the mode and one address
+    EXPECT_EQ(sets[2], kRestartOid + "=4");
+    EXPECT_EQ(deviceValue(kApModeOid), "2");
+}
+
+TEST_F(SettingsApply, RefusalsFromTheFileWriteNothing) {
+    startDevice("early");
+    const Export device = exportOf();
+    struct Case {
+        const char* what;
+        std::function<void(Export&)> edit;
+        QStringList expected; // in the message
+    };
+    const std::vector<Case> cases = {
+        {"a repeated remote address: the page's own text",
+         [](Export& e) {
+             set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011223344AA");
+             set(e, kMode, "adPtPRemoteAPMACAddress[2]", "0011223344AA");
+         },
+         {"[Advanced \\ Mode] adPtPRemoteAPMACAddress[2]", "Exsit same MAC address."}},
+        {"a short address in bridge mode",
+         [](Export& e) {
+             set(e, kMode, "adAPMode", "PtP Bridge");
+             set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011");
+         },
+         {"adPtPRemoteAPMACAddress[1]", "The length is 12 in IEEE802.11g Root AP MAC Address."}},
+        {"a DHCP pool gateway that is no address: the DHCP page's own text",
+         [](Export& e) { set(e, "Advanced \\ DHCP Server", "Dynamic Gateway", "300.1.1.1"); },
+         {"[Advanced \\ DHCP Server] Dynamic Gateway", "Please input valid Gateway."}},
+        {"a LAN mask that is no mask: the LAN page's own text",
+         [](Export& e) { set(e, "Home \\ LAN", "hSubnetMask", "255.0.255.0"); },
+         {"[Home \\ LAN] hSubnetMask", "Please input valid Subnet Mask."}},
+        {"a change the page does not send",
+         [](Export& e) { set(e, kMode, "adPtPRemoteAPMACAddress[5]", "0011223344AA"); },
+         {"adPtPRemoteAPMACAddress[5]", "does not write"}},
+        {"an unknown name, with its line",
+         [](Export& e) {
+             for (Section& s : e.sections)
+                 if (s.path == kMode)
+                     s.lines.push_back({"adNoSuchThing", "1", {}});
+         },
+         {"adNoSuchThing", "no such setting", "(line "}},
+        {"a page the device does not have",
+         [](Export& e) {
+             e.sections.push_back({"Advanced \\ Nowhere", "TFM_Nowhere", {}});
+         },
+         {"[Advanced \\ Nowhere]", "--skip-missing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e = only(device, {kInformation, kMode, "Home \\ LAN", "Advanced \\ DHCP Server"});
+        set(e, kInformation, "System Contact", "someone else"); // a page before the refusal
+        c.edit(e);
+        const QString file = write(e);
+        sim->clearJournal();
+        const test::SettingsResult r = apply(file);
+        EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
+        for (const QString& text : c.expected)
+            EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+}
+
+TEST_F(SettingsApply, SkipMissingLeavesOutAPageTheDeviceLacks) {
+    startDevice("recent");
+    Export e = only(exportOf(), {kInformation});
+    e.sections.push_back({"Advanced \\ Nowhere", "TFM_Nowhere", {{"x", "1", {}}}});
+    set(e, kInformation, "System Name", "ap-7");
+    const test::SettingsResult r = apply(write(e), {"--skip-missing"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(deviceValue("1.3.6.1.2.1.1.5.0"), "ap-7");
+}
+
+TEST_F(SettingsApply, AWriteRefusedOrUnansweredInTheMiddleLeavesTheDeviceAsItWas) {
+    for (const auto& [profile, fault] :
+         {std::pair{"recent", "error %1 5 set"}, std::pair{"early", "error %1 5 set"},
+          std::pair{"recent", "silence %1 set"}, std::pair{"early", "silence %1 set"}}) {
+        SCOPED_TRACE(std::string(profile) + ": " + fault);
+        startDevice(profile);
+        const Export device = exportOf();
+        const QString contact = deviceValue(kContactOid);
+        const QString leaseOid = QString(qv::kDevMib) + ".2.7.2.8.0";
+        const QString lease = deviceValue(leaseOid);
+        Export e = only(device, {kInformation, kDhcp});
+        set(e, kInformation, "System Contact", "changed first");
+        // The DHCP page writes its server function, then its pool: the pool is refused.
+        set(e, kDhcp, "Dynamic Lease", "7200");
+        const QString backup = dir.path() + "/backup.txt";
+        ASSERT_TRUE(sim->command(QString(fault).arg(QString(qv::kDevMib) + ".2.7.2")));
+        sim->clearJournal();
+        const test::SettingsResult r = apply(write(e), {"--backup", backup});
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("the device is as it was")) << r.out.toStdString();
+        EXPECT_EQ(deviceValue(kContactOid), contact);
+        EXPECT_EQ(deviceValue(leaseOid), lease);
+        const QStringList sets = setTexts();
+        ASSERT_GE(sets.size(), 4) << sets.join("\n").toStdString();
+        EXPECT_EQ(sets[0], kContactOid + "=changed first");
+        // The device's discard first where it has one; what it does not undo (the system group
+        // takes its values at once) is written back, the last write the old contact.
+        EXPECT_EQ(sets.contains(kDiscardOid + "=1"), QString(profile) == "recent");
+        EXPECT_EQ(sets.last(), kContactOid + "=" + contact);
+        ASSERT_TRUE(sim->command("clear"));
+        // The backup is the device before the run: applying it changes nothing.
+        sim->clearJournal();
+        EXPECT_EQ(apply(backup).exitCode, 0);
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+}
+
+TEST_F(SettingsApply, ChangesThatCutThisHostOffNeedAllowDisconnect) {
+    startDevice("early");
+    const QString lan = "Home \\ LAN";
+    const Export device = only(exportOf(), {lan});
+    struct Case {
+        const char* what;
+        const char* setting;
+        const char* value;
+        QString answersAt; // what the run says at its end
+        QString question;
+    };
+    const std::vector<Case> cases = {
+        {"a new address", "hIPAddress", "192.0.2.77", "answer SNMP at 192.0.2.77", {}},
+        {"a new gateway", "hDefaultGateway", "192.0.2.1", "gateway 192.0.2.1", {}},
+        {"an address from DHCP", "hGetIPFrom", "Dynamic (DHCP)", "a DHCP server gives it",
+         "question: Warning: Device will reboot,continue?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e = device;
+        set(e, lan, c.setting, c.value);
+        const QString file = write(e);
+        sim->clearJournal();
+        const test::SettingsResult refused = apply(file);
+        EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains("--allow-disconnect")) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QString("[%1] %2").arg(lan, c.setting)))
+            << refused.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+
+        const test::SettingsResult dry = apply(file, {"--allow-disconnect", "--dry-run"});
+        EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
+        EXPECT_TRUE(dry.out.contains(c.answersAt)) << dry.out.toStdString();
+        EXPECT_TRUE(c.question.isEmpty() || dry.out.contains(c.question)) << dry.out.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+    // Let through, it is written and the run says where the device will answer.
+    Export e = device;
+    set(e, lan, "hIPAddress", "192.0.2.77");
+    const test::SettingsResult r = apply(write(e), {"--allow-disconnect"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("answer SNMP at 192.0.2.77")) << r.out.toStdString();
+    EXPECT_TRUE(setTexts().join("\n").contains(QString(qv::kDevMib) + ".1.2.2.0=192.0.2.77"))
+        << setTexts().join("\n").toStdString();
+}
+
+TEST(SettingsApplySnmpd, InformationSettingsAreAppliedAndVerified) {
+    testagent::SnmpdAgent agent;
+    agent.location.clear();
+    ASSERT_TRUE(agent.start()) << agent.error().toStdString();
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    QFile cfg(base + "127.0.0.1.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write(QString("[Program Information]\nAgentPort=%1\nVersion=1\nContextName=\n"
+                      "ContextEngineID=\nSecurityModel=3\nSecurityLevel=0\nSecurityName=\n"
+                      "AuthProtocol=0\nPrivProtocol=0\nAuthPassword=\nPrivPassword=\n")
+                  .arg(agent.port())
+                  .toUtf8());
+    cfg.close();
+    QFile reg(base + "registry.ini");
+    ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
+    reg.write(QString("[\\SOFTWARE\\Velkor\\Halvren5.1\\MibFile]\nPath=%1\n").arg(base).toUtf8());
+    reg.close();
+    const QStringList sw{"/I127.0.0.1", "/Rfenrow", "/Wquillet"};
+    const auto run = [&](const QStringList& args) {
+        return test::runSettings(args, base + "registry.ini", dir.path());
+    };
+    const test::SettingsResult exported = run(QStringList{"export"} + sw + QStringList{"-q"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    Export e = settings::fromText(exported.out);
+    Export info = e;
+    info.sections.clear();
+    for (const Section& s : e.sections)
+        if (s.path == kInformation)
+            info.sections.push_back(s);
+    ASSERT_EQ(info.sections.size(), 1u);
+    for (Line& l : info.sections[0].lines) {
+        if (l.name == "System Contact")
+            l.value = "ops desk";
+        else if (l.name == "System Name")
+            l.value = "ap-lobby";
+        else if (l.name == "System Location")
+            l.value = "lobby ceiling";
+    }
+    QFile file(base + "info.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings::toText(info).toUtf8());
+    file.close();
+    const test::SettingsResult r =
+        run(QStringList{"apply", base + "info.txt"} + sw + QStringList{"-q"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("applied and verified")) << r.out.toStdString();
+    const test::SettingsResult again =
+        run(QStringList{"diff", base + "info.txt"} + sw + QStringList{"-q"});
+    EXPECT_FALSE(again.out.contains("System Contact")) << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains("System Location")) << again.out.toStdString();
+}
+
+} // namespace
