@@ -459,15 +459,16 @@ void TMainForm::pollAnswer(const QvSNMPError& record) {
 void TMainForm::showStatus(const QString& text, int code) {
     statusText_ = text;
     statusCode_ = code;
-    // A time-out names the device and what may be wrong (a wrong community looks the same).
-    const QString shown =
-        code == kTimedOut
-            ? QStringLiteral("No answer from %1 (%2): is it on, and are its address and "
-                             "community right?")
-                  .arg(addressText_, text)
-            : text;
+    const QString shown = code == kTimedOut ? noAnswerLine(text) : text;
     statusPanel_->setText(shown);
     statusPanel_->setToolTip(shown);
+}
+
+QString TMainForm::noAnswerLine(const QString& text) const {
+    // Names the device and what may be wrong (a wrong community looks the same).
+    return QStringLiteral("No answer from %1 (%2): is it on, and are its address and community "
+                          "right?")
+        .arg(addressText_, text);
 }
 
 bool TMainForm::pollTimedOut() const {
@@ -567,9 +568,13 @@ void TMainForm::probeAnswered() {
 }
 
 void TMainForm::probeNotAnswered(const QvSNMPError& record) {
-    if (caps_.complete())
-        return; // a periodic read the device missed: what is known stays
-    showStatus(record.text, record.code);
+    // Said at once while the poll has not answered yet; the poll's own line and code (which the
+    // Status menu reads) stay the poll's.
+    if (caps_.complete() || !statusText_.isEmpty())
+        return;
+    const QString line = noAnswerLine(record.text);
+    statusPanel_->setText(line);
+    statusPanel_->setToolTip(line);
 }
 
 void TMainForm::readUnknownCapabilities() {

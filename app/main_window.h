@@ -136,6 +136,8 @@ private:
     bool refreshClientInfo();
     void pollAnswer(const QvSNMPError& record);
     void showStatus(const QString& text, int code);
+    // The status line of a read that got no answer.
+    QString noAnswerLine(const QString& text) const;
     void powerLedOnly();
     void blinkStep();
     void runBlinkTimer();

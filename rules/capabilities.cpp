@@ -59,7 +59,9 @@ void Capabilities::refused(Flag flag) {
 void Capabilities::empty(Flag flag) {
     Entry& e = entries_[QLatin1String(flag.name())];
     e.text.clear();
-    e.known = true; // the next answer fills it; its reads go on
+    // Not known again until the next answer fills it: an emptied flag the device did not answer
+    // (a silent device) would otherwise pass for 0.
+    e.known = false;
 }
 
 QStringList Capabilities::unknown() const {

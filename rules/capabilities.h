@@ -124,7 +124,7 @@ public:
     void answer(Flag flag, const QString& text);
     // The device answered the read with a refusal: it lacks the object; the text stays.
     void refused(Flag flag);
-    // The text emptied (the periodic refresh does so; the next answer fills it again).
+    // The text emptied (the periodic refresh does so): unknown until the next answer fills it.
     void empty(Flag flag);
 
     // Save-and-activate: unknown until the device answered its read.

@@ -44,8 +44,12 @@ protected:
     Outcome outcome() {
         holdCapabilityRefresh();
         Outcome o;
+        // As numbers, which is how pages and menus read them (a flag the device lacks reads as
+        // 0 whether it still holds its design text or was emptied), and the firmware text.
         for (const rules::FlagVariable& fv : rules::probedVariables())
-            o.flags.insert(QString::fromLatin1(fv.flag.name()), form->capabilities().text(fv.flag));
+            o.flags.insert(QString::fromLatin1(fv.flag.name()),
+                           QString::number(form->capabilities().number(fv.flag)));
+        o.flags.insert("firmware", form->capabilities().text(rules::flags::Ed_FwVer));
         o.saveSupported = app::saveSupported();
         for (const char* menu : {"advanced2", "tools2", "status2", "stStats1"})
             emit form->menu(menu)->aboutToShow();
@@ -71,6 +75,12 @@ TEST_P(SilentStart,
         << statusLine().toStdString();
     EXPECT_FALSE(form->capabilities().complete());
     EXPECT_TRUE(form->menuBar()->isEnabled());
+
+    // The capability refresh empties the periodic flags meanwhile (every eighth tick); emptied and
+    // unanswered, they are not known either.
+    ASSERT_TRUE(SimDevice::waitUntil(
+        [&] { return form->capabilities().text(rules::flags::Ed_FwVer).isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(form->capabilities().known(rules::flags::Ed_FwVer));
 
     ASSERT_TRUE(sim->command("clear"));
     ASSERT_TRUE(SimDevice::waitUntil([&] { return form->capabilities().complete(); }, kWaitMs))
