@@ -229,16 +229,6 @@ QString command(const QvSNMPVarDef& def, const QString& label) {
     return setVariables({{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
 }
 
-// Whether the device keeps changes pending until save-and-activate: it answers a read of both
-// the save and the discard object, as the main window's probe asks them.
-bool probeSaveSupported() {
-    QvSNMPRequest request;
-    request.vars = QvSNMPVarList(tmw::kSaveActivate, SVT_SV, 0);
-    bool ok = true;
-    request.GetStep(ok, true);
-    return ok;
-}
-
 // Waits until the device answers its cheapest object again.
 bool waitUntilAnswering() {
     QDeadlineTimer deadline(kRestartWaitMs);
@@ -340,9 +330,8 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             throw FormatError(QStringLiteral("%1: %2").arg(o.backup, backup.errorString()));
     }
     const Plan plan = makePlan(file, before, caps, o.skipMissing, o.allowDisconnect);
-    if (!caps.saveSupported)
-        caps.saveSupported = probeSaveSupported();
-    const bool saveSupported = *caps.saveSupported;
+    // Read with the capabilities, in the same exchange.
+    const bool saveSupported = caps.saveSupported.value_or(false);
     if (o.dryRun || !plan.writes()) {
         printPlan(plan, saveSupported, out);
         out.flush();

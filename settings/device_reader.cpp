@@ -302,6 +302,10 @@ Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options,
     std::vector<Cell> flagCells;
     flagCells.push_back(cellOf(tmw::kPoll[0], SVT_SV));
     flagCells.push_back(cellOf(tmw::kClientInfoSupported[0], SVT_SV));
+    // The save-and-activate pair: a device that answers both keeps changes until they are saved.
+    constexpr size_t kSaveCell = 2;
+    for (const QvSNMPVarDef& def : tmw::kSaveActivate)
+        flagCells.push_back(cellOf(def, SVT_SV));
     std::vector<size_t> cellOfFlag; // per probed flag
     QHash<QString, size_t> cellOfOid;
     for (const rules::FlagVariable& fv : probed) {
@@ -329,6 +333,7 @@ Task readDeviceTask(qv::Target target, QString addressText, ReadOptions options,
     data.firmware = caps.known(rules::flags::Ed_FwVer) && flagCells[cellOfFlag[0]].answered()
                         ? caps.text(rules::flags::Ed_FwVer)
                         : QString();
+    caps.saveSupported = flagCells[kSaveCell].answered() && flagCells[kSaveCell + 1].answered();
     if (progress.capabilities)
         progress.capabilities(caps);
     std::optional<QString> clientInfo;
