@@ -63,6 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # from the libraries actually linked
 # setcap, for the postinst; without it the module still runs, on an unprivileged TFTP port.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcap2-bin)
+# kw9100-settings export --git runs the git program.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS git)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "management module for the KW-9100 wireless access point")
 # The body under the summary line; CPack indents it and marks the blank line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -66,10 +66,9 @@ void Capabilities::empty(Flag flag) {
 
 QStringList Capabilities::unknown() const {
     QStringList names;
-    for (const tmw::CapabilityRequest& request : tmw::kCapabilityRequests)
-        for (const tmw::FlagEdit& edit : request.edits)
-            if (edit.control && !known(Flag(edit.control)))
-                names << QString::fromLatin1(edit.control);
+    for (const FlagVariable& fv : probedVariables())
+        if (!known(fv.flag))
+            names << QString::fromLatin1(fv.flag.name());
     if (!saveSupported)
         names << QStringLiteral("save supported");
     return names;

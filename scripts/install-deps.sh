@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   snmp snmpd atftp tftp-hpa tftpd-hpa curl python3 python3-pyftpdlib
   xvfb xauth x11-utils libxcb1-dev libcap2-bin iproute2 procps
-  dpkg-dev file lintian
+  dpkg-dev file lintian git
   clang libclang-rt-14-dev
 )
 
