@@ -1,0 +1,26 @@
+#pragma once
+// The pages' plans for apply, one function a page, each in the file of its area (plans_*.cpp):
+// the page's rules (rules/) run over a PageInput. What they share to find a page's variables and
+// values among those of its section is here.
+#include "settings/apply_pages.h"
+
+#include <QStringList>
+
+namespace settings::plans {
+
+// The page's readable scalar with that descriptor, or none when the device did not answer it.
+const PageScalar* scalarOf(const PageInput& in, const QvSNMPVarDef& def);
+// The setting's text, empty when the section does not have it.
+QString valueOf(const PageValues& values, const QString& name);
+// Whether the file changes anything of the page.
+bool pageChanges(const PageInput& in);
+// The static DHCP entries' addresses (the "IP" column of the slot table) as an export names them.
+QStringList staticAddresses(const PageValues& values);
+
+// plans_home.cpp
+PagePlan information(const PageInput& in);
+PagePlan mode(const PageInput& in);
+PagePlan lan(const PageInput& in);
+PagePlan dhcp(const PageInput& in);
+
+} // namespace settings::plans
