@@ -160,48 +160,47 @@ int applyFleet(const FleetRun& run, const std::vector<FleetDevice>& devices, QTe
             QString pages;
             QTextStream deviceOut(&text);
             QTextStream silent(&pages);
-            bool ok = false;
-            const auto fail = [&](QStringList& list, const QString& cause) {
-                list << QStringLiteral("%1: %2").arg(device.address, cause);
-            };
+            QStringList* into = &tally.failed; // where the device is listed
+            QString entry = device.address;
             try {
                 const ApplyOutcome outcome =
                     applySettings(file, device.target, device.address, options, deviceOut, silent);
-                ok = outcome.status() == 0 || outcome.end == ApplyOutcome::End::WouldChange;
                 switch (outcome.end) {
                 case ApplyOutcome::End::Unchanged:
-                    tally.unchanged << device.address;
+                    into = &tally.unchanged;
                     break;
                 case ApplyOutcome::End::WouldChange:
                 case ApplyOutcome::End::Verified:
-                    tally.applied << device.address;
+                    into = &tally.applied;
                     break;
                 case ApplyOutcome::End::Elsewhere:
-                    tally.applied << QStringLiteral("%1 (written, not verified: %2)")
-                                         .arg(device.address, outcome.cause);
+                    into = &tally.applied;
+                    entry += QStringLiteral(" (written, not verified: %1)").arg(outcome.cause);
                     break;
                 case ApplyOutcome::End::Unverified:
-                    fail(tally.failed, QStringLiteral("not as the file says: ") + outcome.cause);
+                    entry += QStringLiteral(": not as the file says: ") + outcome.cause;
                     break;
                 case ApplyOutcome::End::RolledBack:
-                    fail(tally.failed,
-                         outcome.cause + (outcome.restored
-                                              ? QStringLiteral("; rolled back, as it was")
-                                              : QStringLiteral("; rolled back, but not as it "
-                                                               "was")));
+                    entry +=
+                        QStringLiteral(": ") + outcome.cause +
+                        (outcome.restored ? QStringLiteral("; rolled back, as it was")
+                                          : QStringLiteral("; rolled back, but not as it was"));
                     break;
                 }
             } catch (const Refused& e) {
-                fail(tally.refused, e.text());
+                into = &tally.refused;
+                entry += QStringLiteral(": ") + e.text();
             } catch (const Failure& e) {
-                fail(tally.failed, e.text());
+                entry += QStringLiteral(": ") + e.text();
             } catch (const QvException& e) {
-                fail(tally.failed, e.text());
+                entry += QStringLiteral(": ") + e.text();
             }
             qv::releaseTarget(device.target);
+            into->append(entry);
+            const bool ok = into != &tally.refused && into != &tally.failed;
             deviceOut.flush();
             // The plan of a dry run, and what a failed device's rollback found, under its name.
-            if (!text.isEmpty() && (dryRun ? !tally.unchanged.endsWith(device.address) : !ok))
+            if (!text.isEmpty() && into != &tally.unchanged && (dryRun || !ok))
                 out << "== " << device.address << "\n" << text << "\n";
             --count.left;
             ++(ok ? count.done : count.failed);
@@ -224,9 +223,9 @@ int applyFleet(const FleetRun& run, const std::vector<FleetDevice>& devices, QTe
                .arg(tally.refused.size())
                .arg(tally.failed.size())
                .arg(tally.notAttempted.size());
-    const auto list = [&](const char* what, const QStringList& devices) {
-        for (const QString& d : devices)
-            out << what << ' ' << d << '\n';
+    const auto list = [&](const char* what, const QStringList& entries) {
+        for (const QString& e : entries)
+            out << what << ' ' << e << '\n';
     };
     list(dryRun ? "would change" : "applied", tally.applied);
     list("unchanged", tally.unchanged);
