@@ -209,7 +209,8 @@ int applyFleet(const FleetRun& run, const std::vector<FleetDevice>& devices, QTe
             if (!ok && run.stopOnError)
                 stopped = QStringLiteral("at the first device that failed (--stop-on-error)");
             else if (canaryFailed && i + 1 == size_t(run.canary))
-                stopped = QStringLiteral("the canary devices did not all pass (--canary %1)")
+                stopped = QStringLiteral(
+                              "after the canary devices, not all of which passed (--canary %1)")
                               .arg(run.canary);
         }
     }

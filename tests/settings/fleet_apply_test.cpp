@@ -217,7 +217,7 @@ TEST_F(SettingsFleetApply, ACanaryThatFailsOrStopOnErrorLeavesTheRestUntouched) 
          {"--canary", "1"},
          1,
          {{&refusing, Ends::Failed}, {&a, Ends::Untouched}, {&b, Ends::Untouched}},
-         "stopped the canary devices did not all pass (--canary 1)"},
+         "stopped after the canary devices, not all of which passed (--canary 1)"},
         {"canaries that pass: the rest follow",
          {&a, &b, &refusing},
          {"--canary", "2"},
