@@ -16,11 +16,11 @@
 namespace settings {
 namespace {
 
-// The device as an export reads it now, through the session the switches set up.
-Export readNow(const QString& address, const ReadProgress& progress) {
+// The device as an export reads it now.
+Export readNow(const qv::Target& target, const QString& address, const ReadProgress& progress) {
     ReadOptions options;
     options.progress = progress;
-    return readDevice(qv::sessionTarget(), address, options);
+    return readDevice(target, address, options);
 }
 
 namespace tmw = tables::main_window;
@@ -201,12 +201,13 @@ Plan makePlan(const Export& file, const Export& device, const rules::Capabilitie
 }
 
 // One SET of the variables with their texts. Returns the failure's text, empty on success.
-QString setVariables(const std::vector<std::pair<QvSNMPVarDef, QString>>& values,
+QString setVariables(const qv::Target& target,
+                     const std::vector<std::pair<QvSNMPVarDef, QString>>& values,
                      const std::vector<QString>& oids) {
     std::vector<QvSNMPVarDef> defs;
     for (const auto& v : values)
         defs.push_back(v.first);
-    QvSNMPRequest request;
+    QvSNMPRequest request(target);
     request.vars = QvSNMPVarList(defs, MVT_SV, 0);
     for (int i = 0; i < request.vars.count(); ++i) {
         request.vars.item(i).oid = oids[size_t(i)];
@@ -222,7 +223,7 @@ QString setVariables(const std::vector<std::pair<QvSNMPVarDef, QString>>& values
 }
 
 // The writes, a SET per exchange in the order given; stops at the first failure.
-QString writeAll(const std::vector<PageWrite>& writes, bool useBefore) {
+QString writeAll(const qv::Target& target, const std::vector<PageWrite>& writes, bool useBefore) {
     for (size_t first = 0; first < writes.size();) {
         std::vector<std::pair<QvSNMPVarDef, QString>> values;
         std::vector<QString> oids;
@@ -232,23 +233,23 @@ QString writeAll(const std::vector<PageWrite>& writes, bool useBefore) {
                                 useBefore ? writes[end].before : writes[end].value);
             oids.push_back(writes[end].var.oid);
         }
-        if (QString failure = setVariables(values, oids); !failure.isEmpty())
+        if (QString failure = setVariables(target, values, oids); !failure.isEmpty())
             return failure;
         first = end;
     }
     return {};
 }
 
-QString command(const QvSNMPVarDef& def, const QString& label) {
+QString command(const qv::Target& target, const QvSNMPVarDef& def, const QString& label) {
     const QvSNMPVarList expanded(std::span(&def, 1), SVT_SV, 0);
-    return setVariables({{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
+    return setVariables(target, {{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
 }
 
 // Waits until the device answers its cheapest object again.
-bool waitUntilAnswering() {
+bool waitUntilAnswering(const qv::Target& target) {
     QDeadlineTimer deadline(kRestartWaitMs);
     while (!deadline.hasExpired()) {
-        QvSNMPRequest probe;
+        QvSNMPRequest probe(target);
         probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
         QvSNMPError failure;
         probe.onComplete = [&](const QvSNMPError& e) { failure = e; };
@@ -320,8 +321,8 @@ QStringList mismatches(const Plan& plan, const Export& after) {
 
 } // namespace
 
-int applySettings(const Export& file, const QString& address, const ApplyOptions& o,
-                  QTextStream& out, QTextStream& err) {
+ApplyOutcome applySettings(const Export& file, const qv::Target& target, const QString& address,
+                           const ApplyOptions& o, QTextStream& out, QTextStream& err) {
     const auto progress = [&](const QString& text) {
         if (!o.quiet)
             err << "kw9100-settings: " << address << ": " << text << Qt::endl;
@@ -337,7 +338,7 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         reading.wanted = inFile;
     reading.page = [&](const QString& path) { progress(QStringLiteral("read ") + path); };
     reading.capabilities = [&](const rules::Capabilities& c) { caps = c; };
-    const Export before = readNow(address, reading);
+    const Export before = readNow(target, address, reading);
     if (!o.backup.isEmpty()) {
         QSaveFile backup(o.backup);
         if (!backup.open(QIODevice::WriteOnly) || backup.write(toText(before).toUtf8()) < 0 ||
@@ -350,7 +351,9 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
     if (o.dryRun || !plan.writes()) {
         printPlan(plan, saveSupported, out);
         out.flush();
-        return plan.writes() ? 1 : 0;
+        if (!plan.writes())
+            return {};
+        return {ApplyOutcome::End::WouldChange};
     }
 
     std::vector<const PlannedPage*> written;
@@ -362,10 +365,12 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             out << where(p.path, {}, 0) << " question: " << q.caption << ": " << q.text
                 << " (answered OK, as the file asks)\n";
         written.push_back(&p);
-        const QString failure = writeAll(p.plan.writes, false);
+        const QString failure = writeAll(target, p.plan.writes, false);
         if (failure.isEmpty())
             continue;
-        out << where(p.path, {}, 0) << ": the device refused the write: " << failure << "\n";
+        const QString cause =
+            where(p.path, {}, 0) + QStringLiteral(": the device refused the write: ") + failure;
+        out << cause << "\n";
         ReadProgress quietRead;
         quietRead.wanted = inFile;
         Export was = before;
@@ -374,11 +379,12 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         std::vector<PageDifferences> left;
         if (saveSupported) {
             progress(QStringLiteral("discard the changes not saved"));
-            const QString discarded = command(tmw::kSaveActivate[1], QStringLiteral("Discard"));
+            const QString discarded =
+                command(target, tmw::kSaveActivate[1], QStringLiteral("Discard"));
             if (!discarded.isEmpty())
                 out << "discard failed: " << discarded << "\n";
         }
-        left = compare(was, readNow(address, quietRead), true); // addresses too
+        left = compare(was, readNow(target, address, quietRead), true); // addresses too
         // What the device still holds of the run (values it took at once, or all it took on a
         // device without discard) is written back, in reverse order.
         const auto stillChanged = [&](const QString& path, const QString& name) {
@@ -401,49 +407,51 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             for (size_t k = 0; k < back.size(); ++k)
                 back[k].exchange = int(k);
             for (const PageWrite& w : back)
-                if (const QString undone = writeAll({w}, true); !undone.isEmpty())
+                if (const QString undone = writeAll(target, {w}, true); !undone.isEmpty())
                     out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
                         << "\n";
         }
-        const auto again = compare(was, readNow(address, quietRead), false);
+        const auto again = compare(was, readNow(target, address, quietRead), false);
         if (again.empty()) {
             out << "rolled back: the device is as it was\n";
         } else {
             out << "rolled back, but the device is not as it was:\n" << differencesText(again);
         }
         out.flush();
-        return 1;
+        return {ApplyOutcome::End::RolledBack, cause, again.empty()};
     }
 
     if (saveSupported || plan.restart) {
         progress(saveSupported ? QStringLiteral("save and activate") : QStringLiteral("restart"));
         if (saveSupported)
-            command(tmw::kSaveActivate[0], QStringLiteral("Activate"));
+            command(target, tmw::kSaveActivate[0], QStringLiteral("Activate"));
         else
-            command(tmw::kRestartCommand[0], QStringLiteral("Reboot"));
+            command(target, tmw::kRestartCommand[0], QStringLiteral("Reboot"));
     }
     if (!plan.disconnects.isEmpty()) {
         // The device is elsewhere now: say where instead of waiting for it here.
         for (const QString& d : plan.disconnects)
             out << "written, not verified: " << d << "\n";
         out.flush();
-        return 0;
+        return {ApplyOutcome::End::Elsewhere, plan.disconnects.join(QStringLiteral("; "))};
     }
     if (saveSupported || plan.restart) {
         // The answer to the command may be lost to the restart itself: the wait decides.
-        if (!waitUntilAnswering())
+        if (!waitUntilAnswering(target))
             throw Unreachable(QStringLiteral("the device did not answer again after its restart"));
     }
     progress(QStringLiteral("verify"));
     ReadProgress verifying;
     verifying.wanted = inFile;
-    const QStringList wrong = mismatches(plan, readNow(address, verifying));
+    const QStringList wrong = mismatches(plan, readNow(target, address, verifying));
     for (const QString& w : wrong)
         out << w << "\n";
-    if (wrong.isEmpty())
-        out << "applied and verified\n";
     out.flush();
-    return wrong.isEmpty() ? 0 : 1;
+    if (!wrong.isEmpty())
+        return {ApplyOutcome::End::Unverified, wrong.join(QStringLiteral("; "))};
+    out << "applied and verified\n";
+    out.flush();
+    return {ApplyOutcome::End::Verified};
 }
 
 } // namespace settings
