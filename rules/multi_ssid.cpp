@@ -84,8 +84,9 @@ Check keyIndexConflict(const Edit& e, int g) {
     if (!guest.keyIndexEnabled)
         return std::nullopt;
     const QString name = QStringLiteral("The 11g Guest SSID%1's key index is same as ").arg(g + 1);
-    const auto conflict = [](const QString& text) {
-        return Refusal{text, msg::kWarning, {}, false, false};
+    // Said, the focus left where it is.
+    const auto conflict = [g](const QString& text) {
+        return Refusal{text, msg::kWarning, field("GuestKey", g), false, false};
     };
     if (e.masterEncrypted && guest.keyIndex == e.masterKeyIndex)
         return conflict(name + QStringLiteral("master SSID"));

@@ -48,7 +48,7 @@ struct Edit {
 // with encryption on, or a WPA mode.
 bool masterLocksGuestSecurity(const QString& masterAuth, bool masterEncrypted);
 
-// Guest g (0-based) uses the master's key slot or another enabled guest's (a message, no field).
+// Guest g (0-based) uses the master's key slot or another enabled guest's (the focus stays).
 Check keyIndexConflict(const Edit& edit, int g);
 // Guest g's SSID repeats the master's (encrypted) or another enabled guest's.
 Check ssidConflict(const Edit& edit, int g);

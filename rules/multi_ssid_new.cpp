@@ -125,6 +125,10 @@ bool isEnterprise(int security) {
            security == kWpaAutoEnterprise;
 }
 
+bool securityOffered(int security, const QString& primaryAuth) {
+    return !isEnterprise(security) || primaryAuth.contains(QStringLiteral("Enterprise"));
+}
+
 std::vector<Listed> listed(const qv::TableRows& rows, bool vlanOn, bool dyVlan) {
     std::vector<Listed> list;
     for (int r = 0; r < rows.count(); ++r) {

@@ -40,6 +40,10 @@ const QStringList& securityShowItems();
 bool isPersonal(int security);
 bool isEnterprise(int security);
 
+// An additional SSID may take an Enterprise (RADIUS) mode only while the primary SSID uses one:
+// the selector the page shows otherwise lacks them.
+bool securityOffered(int security, const QString& primaryAuth);
+
 // The table's optional columns the device has (its capability flags).
 struct Features {
     bool dyVlan = false;     // Ed_DyvlanSupport

@@ -302,7 +302,7 @@ void TFM_MultiSSIDNewForm::showSecuritySelector() {
         }
     }
     // Additional SSIDs may use Enterprise (RADIUS) modes only while the primary SSID does.
-    const bool enterprise = cell(0, kAuth).contains(QStringLiteral("Enterprise"));
+    const bool enterprise = rm::securityOffered(rm::kWpaEnterprise, cell(0, kAuth));
     ui->CB_Sec->setVisible(enterprise);
     ui->CB_SecShow->setVisible(!enterprise);
     if (enterprise)

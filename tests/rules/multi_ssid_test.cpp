@@ -50,7 +50,7 @@ TEST(RulesMultiSsid, ApplyRefusalsInTheirOrder) {
          "The 11g guest SSID3's ID is invalid.The range of ID is 1 to 4095.", "Warning",
          "GuestGroupID3"},
         {"the master's key slot", [](Edit& e) { e.guests[0].keyIndex = "first"; },
-         "The 11g Guest SSID1's key index is same as master SSID", "Warning", ""},
+         "The 11g Guest SSID1's key index is same as master SSID", "Warning", "GuestKey1"},
         {"the master's slot is free while it does not encrypt",
          [](Edit& e) {
              e.guests[0].keyIndex = "first";
@@ -62,7 +62,7 @@ TEST(RulesMultiSsid, ApplyRefusalsInTheirOrder) {
              e.guests[1].keyIndexEnabled = true;
              e.guests[1].keyIndex = "second";
          },
-         "The 11g Guest SSID1's key index is same as Guest SSID2", "Warning", ""},
+         "The 11g Guest SSID1's key index is same as Guest SSID2", "Warning", "GuestKey1"},
         {"the master's SSID while it encrypts", [](Edit& e) { e.guests[1].ssid = "corp"; },
          "The 11g Guest SSID2's SSID is same as master SSID", "Warning", "GuestSSIDEdit2"},
         {"the master's SSID without encryption",
