@@ -252,8 +252,10 @@ void TFM_MultiSSIDNewForm::selectRow(int row) {
     table_->ChooseRow(row);
 }
 
-int TFM_MultiSSIDNewForm::rowOf(const QTreeWidgetItem* item) {
-    return item->data(0, Qt::UserRole).toInt();
+int TFM_MultiSSIDNewForm::rowOf(QTreeWidgetItem* item) const {
+    // The list shows listed_ in its order.
+    const auto i = static_cast<size_t>(ui->LV_MultiSSID_User->indexOfTopLevelItem(item));
+    return i < listed_.size() ? listed_[i].row : 0;
 }
 
 void TFM_MultiSSIDNewForm::CB_IdxChange() {
@@ -460,9 +462,8 @@ void TFM_MultiSSIDNewForm::rebuildUserList() {
         ui->LV_MultiSSID_User->clear();
         listed_ = table_ ? rm::listed(table_->rows, vlanOn_, dyVlan_) : std::vector<rm::Listed>{};
         for (const rm::Listed& l : listed_) {
-            auto* item = new QTreeWidgetItem(ui->LV_MultiSSID_User, // owned by the list
-                                             {l.index, l.ssid, l.encryption, l.vlan, l.band});
-            item->setData(0, Qt::UserRole, l.row); // the SSID's row of the table
+            new QTreeWidgetItem(ui->LV_MultiSSID_User, // owned by the list
+                                {l.index, l.ssid, l.encryption, l.vlan, l.band});
         }
         for (int c = 0; c < ui->LV_MultiSSID_User->columnCount(); ++c)
             ui->LV_MultiSSID_User->resizeColumnToContents(c);

@@ -66,7 +66,7 @@ private:
     bool additional() const { return ui->CB_Idx->currentIndex() > 0; }
     bool extended() const { return dyVlan_ || priority_; }
     // The SSID number (0 the primary: its row of the SSID table) of a row of LV_MultiSSID_User.
-    static int rowOf(const QTreeWidgetItem* item);
+    int rowOf(QTreeWidgetItem* item) const;
 
     // The editor's values and the device's columns, for the page's rules.
     rules::multi_ssid_new::Edit edit() const;
