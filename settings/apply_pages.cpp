@@ -24,6 +24,10 @@ PageRules pageRules(const QString& page) {
         return &plans::lan;
     if (page == u"TFM_DHCP")
         return &plans::dhcp;
+    if (page == u"TFM_MultiSSIDNewForm")
+        return &plans::multiSsidNew;
+    if (page == u"TFM_MultiSSIDForm")
+        return &plans::multiSsid;
     return nullptr;
 }
 

@@ -33,4 +33,8 @@ PagePlan mode(const PageInput& in);
 PagePlan lan(const PageInput& in);
 PagePlan dhcp(const PageInput& in);
 
+// plans_multi_ssid.cpp
+PagePlan multiSsidNew(const PageInput& in);
+PagePlan multiSsid(const PageInput& in);
+
 } // namespace settings::plans
