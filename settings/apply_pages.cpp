@@ -24,6 +24,12 @@ PageRules pageRules(const QString& page) {
         return &plans::lan;
     if (page == u"TFM_DHCP")
         return &plans::dhcp;
+    if (page == u"TFM_Performace")
+        return &plans::performance;
+    if (page == u"TFM_Encrypt")
+        return &plans::encrypt;
+    if (page == u"TFM_Group")
+        return &plans::group;
     return nullptr;
 }
 

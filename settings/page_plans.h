@@ -23,4 +23,9 @@ PagePlan mode(const PageInput& in);
 PagePlan lan(const PageInput& in);
 PagePlan dhcp(const PageInput& in);
 
+// plans_radio.cpp
+PagePlan performance(const PageInput& in);
+PagePlan encrypt(const PageInput& in);
+PagePlan group(const PageInput& in);
+
 } // namespace settings::plans
