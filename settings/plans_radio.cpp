@@ -139,9 +139,35 @@ PagePlan encrypt(const PageInput& in) {
     return plan;
 }
 
+namespace {
+
+// The rate rows as the page writes them, each in a SET of its own: the states its lists show,
+// which the b/g mode the page read them in, and the one chosen, fix where they must be basic or
+// enabled. A state the file gives otherwise is not what the page sends, and apply refuses it.
+void writeRates(PagePlan& plan, const PageInput& in, int& exchange) {
+    namespace tp = tables::performance;
+    namespace rp = rules::performance;
+    const QvSNMPVarDef& column = tp::kRateTable[tp::kRateStatusValue];
+    const QStringList rows = rowsOf(in.before, column);
+    const PageScalar* bg = answered(in, tp::kBgModeList[0]);
+    const QString bgBefore = bg ? valueOf(in.before, bg->name) : QString();
+    const QString bgWanted = bg ? valueOf(in.wanted, bg->name) : QString();
+    const int written = std::min(int(rows.size()), rp::kRates);
+    QStringList states(rp::kRates, rp::kDisable);
+    for (int i = 0; i < written; ++i)
+        states[i] = cellValue(in.wanted, column, rows[i]);
+    states = rp::fixedRates(rp::fixedRates(states, true, bgBefore), false, bgWanted);
+    for (int i = 0; i < written; ++i)
+        if (const std::optional<PageScalar> cell = cellOf(in, column, rows[i]))
+            plan.writes.push_back(
+                {*cell, states[i], cellValue(in.before, column, rows[i]), exchange++});
+}
+
+} // namespace
+
 // "Advanced \ Performance": the four numbers checked as rules::performance does, then its
 // writes in its order, each list a SET of its own, the optional settings only where the device
-// has them. The rate table's rows are cells, not written here.
+// has them; the rate rows as the page writes them, a row a SET.
 PagePlan performance(const PageInput& in) {
     namespace tp = tables::performance;
     namespace rp = rules::performance;
@@ -163,8 +189,9 @@ PagePlan performance(const PageInput& in) {
     const auto has = [&](std::span<const QvSNMPVarDef> list) {
         return answered(in, list[0]) != nullptr;
     };
+    const bool ratesRead = !rowsOf(in.before, tp::kRateTable[tp::kRateStatusValue]).isEmpty();
     const rp::Present present{has(tp::kDataRateControl),
-                              false,
+                              ratesRead,
                               has(tp::kBgModeList),
                               has(tp::kSuperG0),
                               has(tp::kXr),
@@ -181,7 +208,8 @@ PagePlan performance(const PageInput& in) {
             list = tp::kDataRateControl;
             break;
         case rp::Step::kRates:
-            continue; // rows of a table
+            writeRates(plan, in, exchange);
+            continue;
         case rp::Step::kBgMode:
             list = tp::kBgModeList;
             break;

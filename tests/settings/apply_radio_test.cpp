@@ -13,6 +13,7 @@ const QString kPerformance = QStringLiteral("Advanced \\ Performance");
 const QString kUserLimitOid = QString(qv::kDevMib) + ".2.6.2.0";
 const QString kValidKeyOid = QString(qv::kDevMib) + ".2.5.1.1.3.1";
 const QString kDtimOid = QString(qv::kDevMib) + ".2.3.1.7.1";
+const QString kRateOid = QString(qv::kDevMib) + ".2.13.1.2.1.";
 
 TEST_F(SettingsApply, GroupingUserLimitOutOfRangeIsTheGroupPagesRefusal) {
     startDevice("recent");
@@ -127,6 +128,34 @@ TEST_F(SettingsApply, PerformanceDtimIsWrittenInThePagesOrderAndVerified) {
     EXPECT_EQ(sets[radio].count(','), 6) << sets[radio].toStdString();
     EXPECT_GT(sets.size(), radio + 1);
     EXPECT_EQ(deviceValue(kDtimOid), "3");
+}
+
+TEST_F(SettingsApply, PerformanceRateRowsGoOneASetAsTheListsShowThem) {
+    startDevice("recent");
+    const Export device = only(exportOf(), {kPerformance});
+    // Mixed b/g mode: 24 Mb/s is the operator's to choose; 1 Mb/s stays basic.
+    Export e = device;
+    set(e, kPerformance, "adDataRateStatus[9]", "Disable");
+    sim->clearJournal();
+    const test::SettingsResult r = apply(write(e));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList sets = setTexts();
+    QStringList rateSets;
+    for (const QString& set : sets)
+        if (set.startsWith(kRateOid))
+            rateSets << set;
+    ASSERT_EQ(rateSets.size(), 12) << sets.join("\n").toStdString();
+    EXPECT_EQ(rateSets[8], kRateOid + "9=0");
+    EXPECT_EQ(rateSets[0], kRateOid + "1=2");
+    EXPECT_EQ(deviceValue(kRateOid + "9"), "0");
+
+    Export basic = device;
+    set(basic, kPerformance, "adDataRateStatus[1]", "Disable");
+    sim->clearJournal();
+    const test::SettingsResult refused = apply(write(basic));
+    EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains("adDataRateStatus[1]")) << refused.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
 }
 
 } // namespace
