@@ -51,22 +51,45 @@ PagePlan refused(const rules::Refusal& r, const QString& setting) {
     return plan;
 }
 
+// The position of a choice's text among its options (-1 for none), as the page's list shows it.
+int positionOf(std::span<const QvOptionSource> options, const QString& text) {
+    for (int i = 0; i < int(options.size()); ++i)
+        if (text == QLatin1String(options[size_t(i)].label))
+            return i;
+    return -1;
+}
+
 } // namespace
 
 // "Advanced \ Grouping": the user limit checked as rules::group does, then the grouping settings
-// in one SET; the link status is the device's report, never written. The restart follows unless
-// the device saves on command.
+// in one SET; the link status is the device's report, never written. Load balancing and link
+// integrity are the operator's only in the "Access Point" mode, the user limit only with load
+// balancing on: otherwise the page writes back what it read. The restart follows unless the
+// device saves on command.
 PagePlan group(const PageInput& in) {
     namespace tg = tables::group;
+    namespace rg = rules::group;
     PagePlan plan;
     if (!pageChanges(in))
         return plan;
     const PageScalar* limit = scalarOf(in, tg::kGrouping[tg::kUserLimit]);
-    if (limit == nullptr)
+    const PageScalar* loadBalance = scalarOf(in, tg::kGrouping[tg::kLoadBalance]);
+    if (limit == nullptr || loadBalance == nullptr)
         return plan;
-    if (const rules::Check r = rules::group::check({valueOf(in.wanted, limit->name)}))
+    if (const rules::Check r = rg::check({valueOf(in.wanted, limit->name)}))
         return refused(*r, limit->name);
-    writeList(plan, in, tg::kGrouping, rules::group::write(false).groupingSends, 0);
+    const PageScalar* apMode = scalarOf(in, tg::kApModeList[tg::kApModeValue]);
+    const bool grouping =
+        apMode && rg::groupingApplies(positionOf(tg::kApMode, valueOf(in.before, apMode->name)));
+    const PageValues& balanceFrom = grouping ? in.wanted : in.before;
+    const bool limitApplies = rg::userLimitApplies(
+        positionOf(tg::kDisableEnable, valueOf(balanceFrom, loadBalance->name)));
+    writeList(plan, in, tg::kGrouping, rg::write(false).groupingSends, 0);
+    for (PageWrite& w : plan.writes) {
+        const bool operators = w.var.name == limit->name ? limitApplies : grouping;
+        if (!operators)
+            w.value = w.before;
+    }
     plan.restart = true;
     return plan;
 }
@@ -90,7 +113,8 @@ PagePlan encrypt(const PageInput& in) {
         return plan;
     re::Edit e;
     e.authentication = re::authenticationClass(valueOf(in.wanted, authentication->name));
-    e.encryption = text(te::kSecurity[te::kEncryption]) == QLatin1String("Enable");
+    e.encryption = re::encryptionForced(e.authentication) ||
+                   text(te::kSecurity[te::kEncryption]) == QLatin1String("Enable");
     QHash<QString, QString> settingOf;
     // The key size is the one a key given in clear has; the others are the device's, masked.
     for (int k = 0; k < te::kKeys; ++k) {
@@ -131,6 +155,12 @@ PagePlan encrypt(const PageInput& in) {
         return refused(*outcome.refusal,
                        settingOf.value(outcome.refusal->field, authentication->name));
     writeList(plan, in, te::kSecurity, outcome.securitySends, 0);
+    // Shared Key and WPA always encrypt: the page shows encryption on whatever was read.
+    if (const PageScalar* enc = scalarOf(in, te::kSecurity[te::kEncryption]);
+        enc && re::encryptionForced(e.authentication))
+        for (PageWrite& w : plan.writes)
+            if (w.var.name == enc->name)
+                w.value = QStringLiteral("Enable");
     if (outcome.passPhraseWritten)
         writeList(plan, in, te::kPassPhraseA, outcome.passPhraseSends, 1);
     if (outcome.serverWritten)

@@ -32,7 +32,18 @@ TEST_F(SettingsApply, GroupingUserLimitIsWrittenWithItsListAndVerified) {
     for (const QString profile : {"recent", "early-grouping"}) {
         SCOPED_TRACE(profile.toStdString());
         startDevice(profile);
-        Export e = only(exportOf(), {kGrouping});
+        const Export device = only(exportOf(), {kGrouping});
+        // With load balancing off the page writes the limit back as it read it.
+        Export off = device;
+        set(off, kGrouping, "UserLimit(0-64)", "12");
+        sim->clearJournal();
+        const test::SettingsResult notSent = apply(write(off));
+        EXPECT_EQ(notSent.exitCode, 2) << notSent.out.toStdString();
+        EXPECT_TRUE(notSent.err.contains("UserLimit(0-64)")) << notSent.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+
+        Export e = device;
+        set(e, kGrouping, "LoadBalance", "Enable");
         set(e, kGrouping, "UserLimit(0-64)", "12");
         sim->clearJournal();
         const test::SettingsResult r = apply(write(e));
