@@ -28,6 +28,12 @@ PageRules pageRules(const QString& page) {
         return &plans::multiSsidNew;
     if (page == u"TFM_MultiSSIDForm")
         return &plans::multiSsid;
+    if (page == u"TFM_Performace")
+        return &plans::performance;
+    if (page == u"TFM_Encrypt")
+        return &plans::encrypt;
+    if (page == u"TFM_Group")
+        return &plans::group;
     return nullptr;
 }
 

@@ -37,4 +37,9 @@ PagePlan dhcp(const PageInput& in);
 PagePlan multiSsidNew(const PageInput& in);
 PagePlan multiSsid(const PageInput& in);
 
+// plans_radio.cpp
+PagePlan performance(const PageInput& in);
+PagePlan encrypt(const PageInput& in);
+PagePlan group(const PageInput& in);
+
 } // namespace settings::plans
