@@ -151,6 +151,26 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
                                : QStringLiteral(": the page does not write this setting as the "
                                                 "file gives it")));
     }
+    // Nor does anything go out that the file does not give: the page's last write of a setting
+    // carries the file's value, or the device's own for a setting the file leaves alone (a value
+    // the page would force, such as a rate its mode fixes, is refused until the file gives it).
+    std::map<QString, const PageWrite*> last;
+    for (const PageWrite& w : planned.plan.writes)
+        last[w.var.name] = &w;
+    for (const auto& [name, w] : last) {
+        const auto it = wanted.find(name);
+        if (isCommand(w->var.def) || it == wanted.end() || it->second == w->value)
+            continue;
+        const QString written = shownValue(w->var, w->value);
+        throw Refused(
+            where(fileSection.path, name, lineOf.value(name)) +
+            (lineOf.contains(name)
+                 ? QStringLiteral(": the page would write %1 here, not %2 as the file gives it")
+                       .arg(written, shownValue(w->var, it->second))
+                 : QStringLiteral(": the page would also write %1 here, where the device has %2; "
+                                  "give it in the file to change it")
+                       .arg(written, shownValue(w->var, it->second))));
+    }
     // As diff shows the change, secrets masked.
     Export was{{}, {}, {}, {}, {Section{fileSection.path, device.page, {}}}};
     Export will = was;
