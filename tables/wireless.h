@@ -52,6 +52,8 @@ inline constexpr QvSNMPVarDef kRadio[] = {
     {"devMib.1.1.1.5.2", "hRadioFrequency", displaystr, kRO},
 };
 inline constexpr int kRadioSsid = 0;
+inline constexpr int kRadioSsidBroadcast = 1;
+inline constexpr int kRadioChannel = 2;
 
 inline constexpr QvSNMPVarDef kBgModeList[] = {
     {"devMib.2.3.1.24", "adbgMode", integer, kRW, kBgMode}};
@@ -109,12 +111,16 @@ inline constexpr QvSNMPVarDef kPassPhrase[] = {
     {"devMib.2.5.1.1.6.1", "adSecGroupKeyUpdateInterval", integer, kRW},
     {"devMib.2.5.1.1.4.1", "adSecPassPhrase", displaystr, kRW},
 };
+inline constexpr int kPassPhraseCipher = 0;
+inline constexpr int kPassPhraseGroupKey = 1;
+inline constexpr int kPassPhraseText = 2;
 
 inline constexpr QvSNMPVarDef kAccounting[] = {
     {"devMib.2.5.1.1.8.1", "adSecAccountMode", integer, kRW, kDisableEnable},
     {"devMib.2.5.1.1.9.1", "adSecAccountServer", displaystr, kRW},
     {"devMib.2.5.1.1.10.1", "adSecAccountPort", integer, kRW},
 };
+inline constexpr int kAccountingMode = 0;
 
 inline constexpr QvSNMPVarDef kRadiusBackupSupport[] = {
     {"devMib.99.1.1.45", "secBackupRadiusSupported", integer, kRO}};
@@ -210,6 +216,8 @@ inline constexpr QvSNMPVarDef kApModeList[] = {
     {"devMib.2.2.1.2.1.8", "adPtPRemoteAPMACAddress", macaddress, kRW},
 };
 inline constexpr int kRemoteMacs = 8;
+inline constexpr int kApModeMode = 0;
+inline constexpr int kApModeFirstRemote = 1;
 
 inline constexpr QvSNMPVarDef kSurveyTriggerList[] = {
     {"devMib.2.8.1.1.1", "adRefresh", integer, kRW, kSurveyTrigger}};

@@ -10,6 +10,7 @@
 // The form carries two radio tabs: TS_11a (controls ending in "a", radio instance 1) and TS_11g
 // (instance 2). TS_11g stays hidden, so its variables are neither bound, read nor written.
 #include "pages/common/page.h"
+#include "rules/wireless.h"
 #include "ui_wireless.h"
 
 #include <array>
@@ -90,9 +91,9 @@ private:
     void validKeyItemsRule();
     int authPosition() const; // position of Ed_SecAutha's text among the nine types
     int keyEditIndex() const; // the key edit named by the valid-key selection
-    bool primarySsidUnique();
-    bool securityCheck();
-    bool keyCheck();
+    // The operator's values as the page's rules take them, and back after the checks.
+    rules::wireless::Edit edit() const;
+    void showChecked(const rules::wireless::Edit& checked);
     bool guestKeyIndexCheck();
     void guestCleanup();
     bool multiSsidConsistency();
@@ -109,8 +110,6 @@ private:
     void modeLayout();
     void macDisplayRule();
     void readOnlyRule();
-    bool duplicateCheck();
-    bool modeCheck();
     void multiSsidModeWarning();
     void onSurveyTriggerDone(const QvSNMPError& answer);
 
@@ -164,16 +163,6 @@ private:
     QvSNMPRequest2Edits* multiEncryption_ = nullptr;
     QvSNMPRequest2Edits* multiAuthentication_ = nullptr;
 
-    // What the Apply under way writes of the lists whose items depend on its checks: the SSID
-    // and the remote addresses the mode carries, the security items of the kind chosen, the
-    // secondary SSIDs whose security the primary's change takes away. Every read takes every
-    // item.
-    qv::VarSelection radioSends_;
-    qv::VarSelection apModeSends_;
-    qv::VarSelection securitySends_;
-    qv::VarSelection passPhraseSends_;
-    qv::VarSelection radiusSends_;
-    qv::VarSelection accountingSends_;
-    qv::VarSelection multiEncryptionSends_;
-    qv::VarSelection multiAuthenticationSends_;
+    // What the Apply under way writes, as its checks decided.
+    rules::wireless::Writes writes_;
 };
