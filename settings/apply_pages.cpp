@@ -24,6 +24,8 @@ PageRules pageRules(const QString& page) {
         return &plans::lan;
     if (page == u"TFM_DHCP")
         return &plans::dhcp;
+    if (page == u"TFM_Wirless")
+        return &plans::wireless;
     return nullptr;
 }
 

@@ -23,4 +23,7 @@ PagePlan mode(const PageInput& in);
 PagePlan lan(const PageInput& in);
 PagePlan dhcp(const PageInput& in);
 
+// plans_wireless.cpp
+PagePlan wireless(const PageInput& in);
+
 } // namespace settings::plans
