@@ -97,15 +97,21 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
         for (const PageScalar& s : scalars)
             if (s.name == line.name)
                 var = &s;
+        std::optional<PageScalar> cell;
         if (var == nullptr) {
-            const auto cell = planned.before.find(line.name);
-            if (cell == planned.before.end())
+            // A table cell: the device's rows are changed, never added to.
+            cell = pageCell(device.page, line.name);
+            if (!planned.before.count(line.name))
+                throw Refused(where(fileSection.path, line.name, line.number) +
+                              (cell ? QStringLiteral(": the device has no such row (apply "
+                                                     "changes rows, it does not add them)")
+                                    : QStringLiteral(": no such setting on this page")));
+            if (!cell)
                 throw Refused(where(fileSection.path, line.name, line.number) +
                               QStringLiteral(": no such setting on this page"));
-            if (cell->second != line.value && line.value != QLatin1String(kSecret))
-                throw Refused(where(fileSection.path, line.name, line.number) +
-                              QStringLiteral(": table rows are not applied yet"));
-            continue;
+            if (planned.before.at(line.name) == line.value)
+                continue;
+            var = &*cell;
         }
         // The device keeps its secrets; read-only and status values and commands are never
         // written.
@@ -124,7 +130,7 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
     if (rules == nullptr)
         throw Refused(where(fileSection.path, {}, 0) +
                       QStringLiteral(": apply cannot write this page yet (%1)").arg(device.page));
-    planned.plan = rules({scalars, planned.before, wanted, caps});
+    planned.plan = rules({scalars, planned.before, wanted, caps, device.page});
     if (const auto& r = planned.plan.refusal)
         throw Refused(where(fileSection.path, planned.plan.refusedSetting,
                             lineOf.value(planned.plan.refusedSetting)) +
@@ -139,20 +145,29 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
             sent = sent || (w.var.name == name && w.value == value);
         if (!sent)
             throw Refused(where(fileSection.path, name, lineOf.value(name)) +
-                          QStringLiteral(": the page does not write this setting as the file "
-                                         "gives it"));
+                          (pageCell(device.page, name)
+                               ? QStringLiteral(": the page does not write this table cell as "
+                                                "the file gives it")
+                               : QStringLiteral(": the page does not write this setting as the "
+                                                "file gives it")));
     }
     // As diff shows the change, secrets masked.
     Export was{{}, {}, {}, {}, {Section{fileSection.path, device.page, {}}}};
     Export will = was;
-    for (const PageScalar& s : scalars) {
+    const auto show = [&](const PageScalar& s) {
         const auto b = planned.before.find(s.name);
         const auto w = wanted.find(s.name);
         if (b != planned.before.end())
             was.sections[0].lines.push_back({s.name, shownValue(s, b->second), {}});
         if (w != wanted.end())
             will.sections[0].lines.push_back({s.name, shownValue(s, w->second), {}});
-    }
+    };
+    for (const PageScalar& s : scalars)
+        show(s);
+    for (const Line& line : fileSection.lines)
+        if (line.answered() && planned.wanted.count(line.name))
+            if (const std::optional<PageScalar> cell = pageCell(device.page, line.name))
+                show(*cell);
     planned.differences = compare(was, will, true);
     return planned;
 }
