@@ -41,27 +41,6 @@ struct Values {
     bool enabled(const QvSNMPVarDef& def) const { return wanted(def) == u"Enable"; }
 };
 
-// The SSID table's rows as the export names their cells ("adMSSIDSSID[1.2]"), the primary first.
-std::vector<QString> ssidInstances(const PageValues& values) {
-    const QString prefix = QString::fromUtf8(tw::kSsidTable[tw::kSsidColumnSsid].name) + u'[';
-    std::vector<QString> instances;
-    for (const auto& [name, value] : values)
-        if (name.startsWith(prefix) && name.endsWith(u']'))
-            instances.push_back(name.mid(prefix.size(), name.size() - prefix.size() - 1));
-    return instances;
-}
-
-QString cellName(int column, const QString& instance) {
-    return QString::fromUtf8(tw::kSsidTable[column].name) + u'[' + instance + u']';
-}
-
-// A cell of the SSID table written as a scalar of its own instance.
-PageScalar cellScalar(int column, const QString& instance) {
-    const QvSNMPVarDef& def = tw::kSsidTable[column];
-    const QvSNMPVarList expanded(std::span(&def, 1), MVT_SV, 0);
-    return {def, expanded.item(0).oid + u'.' + instance, cellName(column, instance)};
-}
-
 rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
     rw::Edit e;
     e.fullLayout = caps.text(rf::ifMultiSSID_Edit) == u"1";
@@ -75,9 +54,9 @@ rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
         e.remotes[i] = mac == rules::kFreeMac ? QString() : mac;
     }
     e.multiSsidOn = v.enabled(tw::kMultiState[0]);
-    for (const QString& instance : ssidInstances(v.in.wanted)) {
+    for (const QString& instance : rowsOf(v.in.wanted, tw::kSsidTable[tw::kSsidColumnSsid])) {
         const auto cell = [&](int column) {
-            return valueOf(v.in.wanted, cellName(column, instance));
+            return cellValue(v.in.wanted, tw::kSsidTable[column], instance);
         };
         e.ssids.push_back({cell(tw::kSsidColumnSsid), cell(tw::kSsidColumnState),
                            cell(tw::kSsidColumnAuth), cell(tw::kSsidColumnEncryption),
@@ -242,13 +221,14 @@ PagePlan wireless(const PageInput& in) {
     if (!c.stripped.empty()) {
         // The secondary SSIDs stripped of WPA-Enterprise: their encryption, then their
         // authentication, each a SET of its own.
-        const std::vector<QString> instances = ssidInstances(in.wanted);
+        const QStringList rows = rowsOf(in.wanted, tw::kSsidTable[tw::kSsidColumnSsid]);
         for (const auto& [column, value] :
              {std::pair{tw::kSsidColumnEncryption, QStringLiteral("Disable")},
               std::pair{tw::kSsidColumnAuth, QStringLiteral("Open System")}}) {
             for (int i : c.stripped)
-                if (size_t(i) + 1 < instances.size())
-                    write(cellScalar(column, instances[size_t(i) + 1]), value);
+                if (i + 1 < rows.size())
+                    if (const auto cell = cellOf(in, tw::kSsidTable[column], rows[i + 1]))
+                        write(*cell, value);
             ++exchange;
         }
     }
