@@ -104,7 +104,9 @@ void TFM_Wirless::FormCreate() {
     fullLayout = flagText(pages::flags::ifMultiSSID_Edit) == QLatin1String("1");
 
     // The radio list and the lists every layout has.
-    radio_ = addRequest(tw::kRadio, {.kind = MVT_SV, .status = ui->StatusBar});
+    // The radio of the tab shown: instance 1 only, neither read nor written for the other.
+    radio_ = addRequest(std::span(tw::kRadio).first(tw::kRadioInstanceItems),
+                        {.kind = MVT_SV, .status = ui->StatusBar});
     bgMode_ = addRequest(tw::kBgModeList);
     bgMode_->BindComboBox(0, ui->CB_bgModea);
     if (rogue_ == 0 || rogue_ == 1) {
@@ -140,8 +142,6 @@ void TFM_Wirless::FormCreate() {
         radio_->BindFormat(2, "%s", ui->Ed_Chana);
         radio_->BindFormat(3, "%s", ui->Ed_ChanLista);
         radio_->BindFormat(4, "%s", ui->Ed_RaFreqa);
-        for (int i = tw::kRadioInstanceItems; i < radio_->vars.count(); ++i)
-            radio_->vars.item(i).access = QvAccess::invalid;
         readRadio();
 
         // 3. b/g mode decides which Super G selector is in charge.

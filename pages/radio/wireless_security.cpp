@@ -127,11 +127,6 @@ void TFM_Wirless::buildMultiSecurityLists() {
         return;
     multiEncryption_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
     multiAuthentication_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
-    // Never read, only written: each write names the secondary SSIDs it changes, so every item
-    // of these two lists is writable when named.
-    for (QvSNMPRequest2Edits* list : {multiEncryption_, multiAuthentication_})
-        for (int i = 0; i < list->vars.count(); ++i)
-            list->vars.item(i).access = QvAccess::readwrite;
     for (int i = 0; i < tw::kSecondarySsids; ++i) {
         multiEncryption_->BindComboBox(i, CB_MultEncyt[i]);
         multiAuthentication_->BindComboBox(tw::kSecondarySsids + i, CB_MultiAuth[i]);
