@@ -25,10 +25,6 @@ QString TFM_Wirless::savedChannel;
 TFM_Wirless::TFM_Wirless(QWidget* owner) : FormPage(owner) {
     StatusPanel = pages::addStatusPanel(ui->StatusBar);
     Ed_Keya = {ui->Ed_Key1a, ui->Ed_Key2a, ui->Ed_Key3a, ui->Ed_Key4a};
-    CB_MultEncyt = {ui->CB_MultEncyt1, ui->CB_MultEncyt2, ui->CB_MultEncyt3, ui->CB_MultEncyt4,
-                    ui->CB_MultEncyt5, ui->CB_MultEncyt6, ui->CB_MultEncyt7};
-    CB_MultiAuth = {ui->CB_MultiAuth1, ui->CB_MultiAuth2, ui->CB_MultiAuth3, ui->CB_MultiAuth4,
-                    ui->CB_MultiAuth5, ui->CB_MultiAuth6, ui->CB_MultiAuth7};
     Guest_ComboBox = {ui->Guest1_ComboBox, ui->Guest2_ComboBox, ui->Guest3_ComboBox};
     GuestEncry_ComboBox = {ui->GuestEncry1_ComboBox, ui->GuestEncry2_ComboBox,
                            ui->GuestEncry3_ComboBox};

@@ -53,8 +53,6 @@ public:
     QLabel* StatusPanel = nullptr; // the status bar's one panel
     // Controls that come in rows, in the form's order (ui->Ed_Key1a ... ui->Ed_Key4a).
     std::array<QLineEdit*, 4> Ed_Keya{};
-    std::array<QComboBox*, 7> CB_MultEncyt{};
-    std::array<QComboBox*, 7> CB_MultiAuth{};
     std::array<QComboBox*, 3> Guest_ComboBox{};
     std::array<QComboBox*, 3> GuestEncry_ComboBox{};
     std::array<QComboBox*, 3> GuestKeyIndex_ComboBox{};
@@ -160,8 +158,8 @@ private:
     QvSNMPRequest2Edits* passPhrase_ = nullptr;
     QvSNMPRequest2Edits* surveyTrigger_ = nullptr;
     New_req2Edit* surveyTable_ = nullptr;
-    QvSNMPRequest2Edits* multiEncryption_ = nullptr;
-    QvSNMPRequest2Edits* multiAuthentication_ = nullptr;
+    // The secondary SSIDs' encryption and authentication, written with the values given.
+    QvSNMPRequest2Edits* multiSecurity_ = nullptr;
 
     // What the Apply under way writes, as its checks decided.
     rules::wireless::Writes writes_;

@@ -8,7 +8,6 @@
 #include "rules/wep_keys.h"
 #include "tables/wireless.h"
 
-#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,14 +122,8 @@ void TFM_Wirless::buildSecurityLists() {
 }
 
 void TFM_Wirless::buildMultiSecurityLists() {
-    if (newMulti_ != 1)
-        return;
-    multiEncryption_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
-    multiAuthentication_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
-    for (int i = 0; i < tw::kSecondarySsids; ++i) {
-        multiEncryption_->BindComboBox(i, CB_MultEncyt[i]);
-        multiAuthentication_->BindComboBox(tw::kSecondarySsids + i, CB_MultiAuth[i]);
-    }
+    if (newMulti_ == 1)
+        multiSecurity_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
 }
 
 void TFM_Wirless::rememberRadiusTexts() {
@@ -512,7 +505,7 @@ void TFM_Wirless::guestCleanup() {
 }
 
 bool TFM_Wirless::multiSsidConsistency() {
-    if (!multiEncryption_)
+    if (!multiSecurity_)
         return true;
     const rw::Edit e = edit();
     const rw::Consistency c = rw::consistency(e, storedGroupKey_, multiSsidAtLoad);
@@ -528,14 +521,14 @@ bool TFM_Wirless::multiSsidConsistency() {
     multiSsidAtLoad = c.multiSsidAtLoad;
     if (c.stripped.empty())
         return true;
-    // The secondary SSIDs not stripped show no choice: only the stripped ones are written.
-    for (int i = 0; i < tw::kSecondarySsids; ++i) {
-        const bool stripped = std::ranges::find(c.stripped, i) != c.stripped.end();
-        CB_MultEncyt[size_t(i)]->setCurrentIndex(stripped ? 0 : -1);
-        CB_MultiAuth[size_t(i)]->setCurrentIndex(stripped ? 0 : -1);
-    }
-    return multiEncryption_->Apply(true, true, c.encryptionSends) &&
-           multiAuthentication_->Apply(true, true, c.authenticationSends);
+    // Encryption off, then the first authentication type, for each SSID stripped.
+    const auto values = [&c](const QvOptionSource& first) {
+        return QStringList(qsizetype(c.stripped.size()), QString::number(first.value));
+    };
+    const QStringList off = values(tw::kDisableEnable[0]);
+    const QStringList open = values(tw::kAuthentication[0]);
+    return multiSecurity_->Apply(true, false, c.encryptionSends, &off) &&
+           multiSecurity_->Apply(true, false, c.authenticationSends, &open);
 }
 
 bool TFM_Wirless::securityWrite() {
