@@ -150,8 +150,8 @@ private:
     QvSNMPRequest2Edits* guestState_ = nullptr;
     QvSNMPRequest2Edits* guestKeyIndex_ = nullptr;
     QvSNMPRequest2Edits* primaryRadius_ = nullptr;
-    QvSNMPRequest2Edits* radiusSupport_ = nullptr;
-    QvSNMPRequest2Edits* accountSupport_ = nullptr;
+    bool radiusBackup_ = false;     // the device has a backup RADIUS server
+    bool accountingBackup_ = false; // and a backup accounting server
     QvSNMPRequest2Edits* secondaryRadius_ = nullptr;
     QvSNMPRequest2Edits* secondaryAccounting_ = nullptr;
     QvSNMPRequest2Edits* accounting_ = nullptr;

@@ -75,13 +75,14 @@ void TFM_Wirless::buildSecurityLists() {
     primaryRadius_->BindFormat(3, "%s", ui->RadiusServerEdit);
     primaryRadius_->BindFormat(4, "%s", ui->RadiusSecretEdit);
     primaryRadius_->Refresh();
-    radiusSupport_ = addRequest(tw::kRadiusBackupSupport);
-    radiusSupport_->BindFormat(0, "%s", ui->Ed_RaduisSupport);
-    radiusSupport_->Refresh();
-    accountSupport_ = addRequest(tw::kAccountBackupSupport);
-    accountSupport_->BindFormat(0, "%s", ui->Ed_AccountSupport);
-    accountSupport_->Refresh();
-    if (ui->Ed_RaduisSupport->text() == QLatin1String("1")) {
+    // Whether the device has backup RADIUS and accounting servers.
+    const auto supported = [this](std::span<const QvSNMPVarDef> flag) {
+        QvSNMPRequest2Edits* read = addRequest(flag);
+        return read->Refresh() && read->vars.item(0).value == u"1";
+    };
+    radiusBackup_ = supported(tw::kRadiusBackupSupport);
+    accountingBackup_ = supported(tw::kAccountBackupSupport);
+    if (radiusBackup_) {
         secondaryRadius_ = addRequest(tw::kSecondaryRadius);
         secondaryRadius_->BindFormat(0, "%s", ui->Ed_SecRadiusServer);
         secondaryRadius_->BindFormat(1, "%u{n1x65535}", ui->Ed_SecRadiusport);
@@ -89,7 +90,7 @@ void TFM_Wirless::buildSecurityLists() {
         secondaryRadius_->BindComboBox(3, ui->CB_SecRadiusMode);
         secondaryRadius_->Refresh();
     }
-    if (ui->Ed_AccountSupport->text() == QLatin1String("1")) {
+    if (accountingBackup_) {
         secondaryAccounting_ = addRequest(tw::kSecondaryAccounting, {.kind = MVT_SV});
         secondaryAccounting_->BindComboBox(0, ui->CB_SecAccountMode);
         secondaryAccounting_->BindFormat(1, "%s", ui->Ed_SecAccountServer);
@@ -444,15 +445,14 @@ rw::Edit TFM_Wirless::edit() const {
     e.groupKey = ui->GroupKeyEdit->text();
     e.radiusServer = ui->RadiusServerEdit->text();
     e.radiusPort = ui->RadiusportEdit->text();
-    e.secondaryRadiusOn = ui->Ed_RaduisSupport->text() == u"1" && enabled(ui->CB_SecRadiusMode);
+    e.secondaryRadiusOn = radiusBackup_ && enabled(ui->CB_SecRadiusMode);
     e.secRadiusServer = ui->Ed_SecRadiusServer->text();
     e.secRadiusPort = ui->Ed_SecRadiusport->text();
     e.accountingShown = accountingShown && accounting_ != nullptr;
     e.accountingOn = enabled(ui->CB_AcntEnable);
     e.acntServer = ui->Ed_AcntServer->text();
     e.acntPort = ui->Ed_AcntPort->text();
-    e.secondaryAccountingOn =
-        ui->Ed_AccountSupport->text() == u"1" && enabled(ui->CB_SecAccountMode);
+    e.secondaryAccountingOn = accountingBackup_ && enabled(ui->CB_SecAccountMode);
     e.secAcntServer = ui->Ed_SecAccountServer->text();
     e.secAcntPort = ui->Ed_SecAccountPort->text();
     for (size_t n = 0; n < e.guests.size(); ++n)
