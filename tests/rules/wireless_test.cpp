@@ -70,18 +70,20 @@ TEST(RulesWireless, RefusalsInThePagesOrder) {
              e.deviceMode = kPtpBridge;
          },
          "The first character can't be blank.", "Error", "Ed_SSIDa"},
-        {"the primary SSID repeats an enabled secondary one",
+        {"the primary SSID repeats an enabled secondary one, before a repeated address",
          [](Edit& e) {
+             e.deviceMode = kPtmpBridge;
+             e.remotes = {kMac1, kMac1};
              e.multiSsidOn = true;
              e.ssids = {{"office", "Enable", "", "", ""},
                         {"guest", "Enable", "", "", ""},
                         {"office", "Enable", "", "", ""}};
          },
          "The 11g Primary SSID's SSID is same as Multi-SSID 2", "Warning", "Ed_SSIDa"},
-        {"a repeated remote address, the last one named, case ignored",
+        {"a repeated remote address, the last one named, case ignored, before a short one",
          [](Edit& e) {
              e.deviceMode = kPtmpBridge;
-             e.remotes = {kMac1, kMac2, "", kMac2.toLower(), kMac1};
+             e.remotes = {kMac1, kMac2, "0011", kMac2.toLower(), kMac1};
          },
          "Exist same MAC address.", "Warning", "Ed_ReMAddra4"},
         {"point-to-point without an address", [](Edit& e) { e.deviceMode = kPtpWithout; },
