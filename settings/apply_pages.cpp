@@ -34,6 +34,8 @@ PageRules pageRules(const QString& page) {
         return &plans::encrypt;
     if (page == u"TFM_Group")
         return &plans::group;
+    if (page == u"TFM_Wirless")
+        return &plans::wireless;
     return nullptr;
 }
 

@@ -42,4 +42,7 @@ PagePlan performance(const PageInput& in);
 PagePlan encrypt(const PageInput& in);
 PagePlan group(const PageInput& in);
 
+// plans_wireless.cpp
+PagePlan wireless(const PageInput& in);
+
 } // namespace settings::plans

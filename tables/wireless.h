@@ -36,6 +36,7 @@ using enum QvSyntax::Code;
 inline constexpr quint32 kRW = QvAccess::readwrite;
 inline constexpr quint32 kRO = QvAccess::readonly;
 inline constexpr quint32 kInvalid = QvAccess::invalid;
+inline constexpr quint32 kWO = QvAccess::writeonly;
 
 // Radio list: instance 1 (items 0-4) for the first tab, instance 2 (items 5-9) for the second.
 inline constexpr int kRadioInstanceItems = 5;
@@ -52,6 +53,8 @@ inline constexpr QvSNMPVarDef kRadio[] = {
     {"devMib.1.1.1.5.2", "hRadioFrequency", displaystr, kRO},
 };
 inline constexpr int kRadioSsid = 0;
+inline constexpr int kRadioSsidBroadcast = 1;
+inline constexpr int kRadioChannel = 2;
 
 inline constexpr QvSNMPVarDef kBgModeList[] = {
     {"devMib.2.3.1.24", "adbgMode", integer, kRW, kBgMode}};
@@ -109,12 +112,16 @@ inline constexpr QvSNMPVarDef kPassPhrase[] = {
     {"devMib.2.5.1.1.6.1", "adSecGroupKeyUpdateInterval", integer, kRW},
     {"devMib.2.5.1.1.4.1", "adSecPassPhrase", displaystr, kRW},
 };
+inline constexpr int kPassPhraseCipher = 0;
+inline constexpr int kPassPhraseGroupKey = 1;
+inline constexpr int kPassPhraseText = 2;
 
 inline constexpr QvSNMPVarDef kAccounting[] = {
     {"devMib.2.5.1.1.8.1", "adSecAccountMode", integer, kRW, kDisableEnable},
     {"devMib.2.5.1.1.9.1", "adSecAccountServer", displaystr, kRW},
     {"devMib.2.5.1.1.10.1", "adSecAccountPort", integer, kRW},
 };
+inline constexpr int kAccountingMode = 0;
 
 inline constexpr QvSNMPVarDef kRadiusBackupSupport[] = {
     {"devMib.99.1.1.45", "secBackupRadiusSupported", integer, kRO}};
@@ -161,22 +168,23 @@ inline constexpr int kSsidColumnEncryption = 5;
 inline constexpr int kSsidColumnKeyIndex = 6;
 
 // Encryption (items 0-6) and authentication (items 7-13) of the secondary SSIDs 2 to 8; both
-// lists carry all fourteen and bind one half each.
+// lists carry all fourteen and bind one half each. Never read (the SSID table has them), only
+// written: each write names the secondary SSIDs it changes.
 inline constexpr QvSNMPVarDef kMultiSecurity[] = {
-    {"devMib.2.9.2.1.5.1.2", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.3", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.4", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.5", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.6", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.7", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.5.1.8", "adMSSIDEncryption", integer, kInvalid, kDisableEnable},
-    {"devMib.2.9.2.1.4.1.2", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.3", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.4", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.5", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.6", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.7", "adMSSIDAuth", integer, kInvalid, kAuthentication},
-    {"devMib.2.9.2.1.4.1.8", "adMSSIDAuth", integer, kInvalid, kAuthentication},
+    {"devMib.2.9.2.1.5.1.2", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.3", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.4", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.5", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.6", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.7", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.5.1.8", "adMSSIDEncryption", integer, kWO, kDisableEnable},
+    {"devMib.2.9.2.1.4.1.2", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.3", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.4", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.5", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.6", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.7", "adMSSIDAuth", integer, kWO, kAuthentication},
+    {"devMib.2.9.2.1.4.1.8", "adMSSIDAuth", integer, kWO, kAuthentication},
 };
 inline constexpr int kSecondarySsids = 7;
 
@@ -210,6 +218,8 @@ inline constexpr QvSNMPVarDef kApModeList[] = {
     {"devMib.2.2.1.2.1.8", "adPtPRemoteAPMACAddress", macaddress, kRW},
 };
 inline constexpr int kRemoteMacs = 8;
+inline constexpr int kApModeMode = 0;
+inline constexpr int kApModeFirstRemote = 1;
 
 inline constexpr QvSNMPVarDef kSurveyTriggerList[] = {
     {"devMib.2.8.1.1.1", "adRefresh", integer, kRW, kSurveyTrigger}};

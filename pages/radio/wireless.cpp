@@ -25,10 +25,6 @@ QString TFM_Wirless::savedChannel;
 TFM_Wirless::TFM_Wirless(QWidget* owner) : FormPage(owner) {
     StatusPanel = pages::addStatusPanel(ui->StatusBar);
     Ed_Keya = {ui->Ed_Key1a, ui->Ed_Key2a, ui->Ed_Key3a, ui->Ed_Key4a};
-    CB_MultEncyt = {ui->CB_MultEncyt1, ui->CB_MultEncyt2, ui->CB_MultEncyt3, ui->CB_MultEncyt4,
-                    ui->CB_MultEncyt5, ui->CB_MultEncyt6, ui->CB_MultEncyt7};
-    CB_MultiAuth = {ui->CB_MultiAuth1, ui->CB_MultiAuth2, ui->CB_MultiAuth3, ui->CB_MultiAuth4,
-                    ui->CB_MultiAuth5, ui->CB_MultiAuth6, ui->CB_MultiAuth7};
     Guest_ComboBox = {ui->Guest1_ComboBox, ui->Guest2_ComboBox, ui->Guest3_ComboBox};
     GuestEncry_ComboBox = {ui->GuestEncry1_ComboBox, ui->GuestEncry2_ComboBox,
                            ui->GuestEncry3_ComboBox};
@@ -104,7 +100,9 @@ void TFM_Wirless::FormCreate() {
     fullLayout = flagText(pages::flags::ifMultiSSID_Edit) == QLatin1String("1");
 
     // The radio list and the lists every layout has.
-    radio_ = addRequest(tw::kRadio, {.kind = MVT_SV, .status = ui->StatusBar});
+    // The radio of the tab shown: instance 1 only, neither read nor written for the other.
+    radio_ = addRequest(std::span(tw::kRadio).first(tw::kRadioInstanceItems),
+                        {.kind = MVT_SV, .status = ui->StatusBar});
     bgMode_ = addRequest(tw::kBgModeList);
     bgMode_->BindComboBox(0, ui->CB_bgModea);
     if (rogue_ == 0 || rogue_ == 1) {
@@ -140,8 +138,6 @@ void TFM_Wirless::FormCreate() {
         radio_->BindFormat(2, "%s", ui->Ed_Chana);
         radio_->BindFormat(3, "%s", ui->Ed_ChanLista);
         radio_->BindFormat(4, "%s", ui->Ed_RaFreqa);
-        for (int i = tw::kRadioInstanceItems; i < radio_->vars.count(); ++i)
-            radio_->vars.item(i).access = QvAccess::invalid;
         readRadio();
 
         // 3. b/g mode decides which Super G selector is in charge.
@@ -332,42 +328,18 @@ void TFM_Wirless::Bt_RefreshClick() {
 // --- Apply ---
 
 void TFM_Wirless::Bt_ApplyClick() {
-    const auto stop = [this] {
+    // 1-5. The checks, in the page's order (rules::wireless).
+    rules::wireless::Apply checked = rules::wireless::apply(edit());
+    showChecked(checked.edit);
+    if (checked.refusal) {
+        pages::refuse(*checked.refusal, this);
         if (fullLayout)
             macDisplayRule();
-    };
-    // 1. Bridge modes carry only the security a bridge link can use.
-    if (fullLayout) {
-        const int mode = deviceMode();
-        if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
-            const int p = ui->Ed_SecAutha->currentIndex();
-            const bool keep = rogue_ == 1   ? (p <= 3 || p == 5 || p == 7)
-                              : rogue_ == 0 ? (p <= 2)
-                                            : true;
-            if (!keep)
-                ui->Ed_SecAutha->setCurrentIndex(0);
-        }
+        return;
     }
-    // 2-4. The SSID.
-    if (ui->Ed_SSIDa->text().size() > 32 || ui->Ed_SSIDg->text().size() > 32)
-        return stop(), void(pages::refuse(QStringLiteral("The Max Length of SSID is 32.!"),
-                                          QStringLiteral("Warning")));
-    if (ui->Ed_SSIDa->text().isEmpty())
-        return stop(),
-               void(pages::refuse(QStringLiteral("Please Input SSID."), QStringLiteral("Warning")));
-    if (ui->Ed_SSIDa->text().startsWith(QLatin1Char(' ')))
-        return stop(), void(pages::refuse(QStringLiteral("The first character can't be blank."),
-                                          QStringLiteral("Error"), ui->Ed_SSIDa));
-    // 5. The checks of the full layout, in their order.
-    if (fullLayout) {
-        if (!primarySsidUnique() || !duplicateCheck() || !modeCheck() || !securityCheck())
-            return stop();
-        if (newMulti_ == 0) {
-            if (!guestKeyIndexCheck())
-                return stop();
-            guestCleanup();
-        }
-    }
+    writes_ = checked.writes;
+    if (fullLayout && newMulti_ == 0)
+        guestCleanup();
     // 6.
     ui->Ed_Chana->setText(ui->CB_Chana->currentText());
     ui->Ed_Chang->setText(ui->CB_Chang->currentText());
@@ -388,20 +360,19 @@ void TFM_Wirless::Bt_ApplyClick() {
 
 bool TFM_Wirless::writeAll() {
     if (!fullLayout)
-        return pages::writeInOrder({{radio_, true, {.sends = radioSends_}},
+        return pages::writeInOrder({{radio_, true, {.sends = writes_.radio}},
                                     {superG_, superG_ != nullptr},
                                     {autoScan_, autoScanSupported},
                                     {radioOnOff_}});
-    const bool enterprise = authPosition() == 4 || authPosition() == 6 || authPosition() == 8;
     return pages::writeInOrder(
-        {{radio_, true, {.sends = radioSends_}},
+        {{radio_, true, {.sends = writes_.radio}},
          {superG_, superG_ != nullptr},
-         {apMode_, true, {.sends = apModeSends_}},
+         {apMode_, true, {.sends = writes_.apMode}},
          {autoScan_, autoScanSupported},
          {radioOnOff_},
          {[this] { return securityWrite(); }},
          {keyType_, keyTypeSupported && keyType_ != nullptr},
-         {accounting_, accountingShown && accounting_ != nullptr, {.sends = accountingSends_}},
-         {secondaryRadius_, enterprise && secondaryRadius_ != nullptr},
-         {secondaryAccounting_, enterprise && secondaryAccounting_ != nullptr}});
+         {accounting_, accountingShown && accounting_ != nullptr, {.sends = writes_.accounting}},
+         {secondaryRadius_, writes_.enterprise && secondaryRadius_ != nullptr},
+         {secondaryAccounting_, writes_.enterprise && secondaryAccounting_ != nullptr}});
 }

@@ -10,6 +10,7 @@
 // The form carries two radio tabs: TS_11a (controls ending in "a", radio instance 1) and TS_11g
 // (instance 2). TS_11g stays hidden, so its variables are neither bound, read nor written.
 #include "pages/common/page.h"
+#include "rules/wireless.h"
 #include "ui_wireless.h"
 
 #include <array>
@@ -52,8 +53,6 @@ public:
     QLabel* StatusPanel = nullptr; // the status bar's one panel
     // Controls that come in rows, in the form's order (ui->Ed_Key1a ... ui->Ed_Key4a).
     std::array<QLineEdit*, 4> Ed_Keya{};
-    std::array<QComboBox*, 7> CB_MultEncyt{};
-    std::array<QComboBox*, 7> CB_MultiAuth{};
     std::array<QComboBox*, 3> Guest_ComboBox{};
     std::array<QComboBox*, 3> GuestEncry_ComboBox{};
     std::array<QComboBox*, 3> GuestKeyIndex_ComboBox{};
@@ -90,9 +89,9 @@ private:
     void validKeyItemsRule();
     int authPosition() const; // position of Ed_SecAutha's text among the nine types
     int keyEditIndex() const; // the key edit named by the valid-key selection
-    bool primarySsidUnique();
-    bool securityCheck();
-    bool keyCheck();
+    // The operator's values as the page's rules take them, and back after the checks.
+    rules::wireless::Edit edit() const;
+    void showChecked(const rules::wireless::Edit& checked);
     bool guestKeyIndexCheck();
     void guestCleanup();
     bool multiSsidConsistency();
@@ -109,8 +108,6 @@ private:
     void modeLayout();
     void macDisplayRule();
     void readOnlyRule();
-    bool duplicateCheck();
-    bool modeCheck();
     void multiSsidModeWarning();
     void onSurveyTriggerDone(const QvSNMPError& answer);
 
@@ -153,27 +150,17 @@ private:
     QvSNMPRequest2Edits* guestState_ = nullptr;
     QvSNMPRequest2Edits* guestKeyIndex_ = nullptr;
     QvSNMPRequest2Edits* primaryRadius_ = nullptr;
-    QvSNMPRequest2Edits* radiusSupport_ = nullptr;
-    QvSNMPRequest2Edits* accountSupport_ = nullptr;
+    bool radiusBackup_ = false;     // the device has a backup RADIUS server
+    bool accountingBackup_ = false; // and a backup accounting server
     QvSNMPRequest2Edits* secondaryRadius_ = nullptr;
     QvSNMPRequest2Edits* secondaryAccounting_ = nullptr;
     QvSNMPRequest2Edits* accounting_ = nullptr;
     QvSNMPRequest2Edits* passPhrase_ = nullptr;
     QvSNMPRequest2Edits* surveyTrigger_ = nullptr;
     New_req2Edit* surveyTable_ = nullptr;
-    QvSNMPRequest2Edits* multiEncryption_ = nullptr;
-    QvSNMPRequest2Edits* multiAuthentication_ = nullptr;
+    // The secondary SSIDs' encryption and authentication, written with the values given.
+    QvSNMPRequest2Edits* multiSecurity_ = nullptr;
 
-    // What the Apply under way writes of the lists whose items depend on its checks: the SSID
-    // and the remote addresses the mode carries, the security items of the kind chosen, the
-    // secondary SSIDs whose security the primary's change takes away. Every read takes every
-    // item.
-    qv::VarSelection radioSends_;
-    qv::VarSelection apModeSends_;
-    qv::VarSelection securitySends_;
-    qv::VarSelection passPhraseSends_;
-    qv::VarSelection radiusSends_;
-    qv::VarSelection accountingSends_;
-    qv::VarSelection multiEncryptionSends_;
-    qv::VarSelection multiAuthenticationSends_;
+    // What the Apply under way writes, as its checks decided.
+    rules::wireless::Writes writes_;
 };

@@ -19,20 +19,7 @@
 
 namespace tw = tables::wireless;
 
-namespace {
-
-// Device modes by their index in the AP-mode option list.
-enum DeviceMode {
-    AccessPoint = 0,
-    PtpBridge = 1,
-    PtmpBridge = 2,
-    Repeater = 3,
-    Client = 4,
-    PtpWithout = 5,
-    P2mpWithout = 6,
-};
-
-} // namespace
+namespace rw = rules::wireless;
 
 // --- Lists ---
 
@@ -225,91 +212,14 @@ void TFM_Wirless::readOnlyRule() {
     const int mode = deviceMode();
     if (mode < 0)
         return;
-    const bool pointToPoint = mode == PtpBridge || mode == PtpWithout;
-    const bool pointToMulti = mode == PtmpBridge || mode == P2mpWithout;
+    const bool pointToPoint = mode == rw::kPtpBridge || mode == rw::kPtpWithout;
+    const bool pointToMulti = mode == rw::kPtmpBridge || mode == rw::kP2mpWithout;
     pages::setWritable(Ed_ReMAddra[0], pointToPoint || pointToMulti);
     for (int i = 1; i < tw::kRemoteMacs; ++i)
         pages::setWritable(Ed_ReMAddra[i], pointToMulti);
-    pages::setWritable(ui->Ed_RoMAddra0, mode == Repeater);
-    pages::setWritable(ui->Ed_CRoMAddra0, mode == Client);
-    pages::setWritable(ui->Ed_SSID, mode == Client);
-}
-
-bool TFM_Wirless::duplicateCheck() {
-    for (int i = tw::kRemoteMacs - 1; i >= 1; --i) {
-        const QString mine = Ed_ReMAddra[i]->text().toUpper();
-        if (mine.isEmpty() || mine == rules::kFreeMac)
-            continue;
-        for (int j = 0; j < i; ++j) {
-            if (Ed_ReMAddra[j]->text().toUpper() == mine)
-                return pages::refuse(QStringLiteral("Exist same MAC address."),
-                                     QStringLiteral("Warning"), Ed_ReMAddra[i]);
-        }
-    }
-    return true;
-}
-
-bool TFM_Wirless::modeCheck() {
-    // No remote address and no SSID unless the mode carries them.
-    static_assert(tw::kRemoteMacs == 8);
-    apModeSends_ = qv::VarSelection::settableExcept(apMode_->vars, {1, 2, 3, 4, 5, 6, 7, 8});
-    radioSends_ = qv::VarSelection::settableExcept(radio_->vars, {tw::kRadioSsid});
-    const auto writeSsid = [this] { radioSends_.add(tw::kRadioSsid); };
-    const QString warning = QStringLiteral("Warning");
-    const QString error = QStringLiteral("Error");
-    const QString firstBlank = QStringLiteral("Please input MAC address in first blank space!");
-    const QString rootLength =
-        QStringLiteral("The length is 12 in IEEE802.11g Root AP MAC Address.");
-
-    switch (deviceMode()) {
-    case AccessPoint:
-        writeSsid();
-        return true;
-    case PtpBridge:
-    case PtpWithout:
-        if (Ed_ReMAddra[0]->text().isEmpty())
-            return pages::refuse(firstBlank, warning, Ed_ReMAddra[0]);
-        if (Ed_ReMAddra[0]->text().size() != 12)
-            return pages::refuse(rootLength, error);
-        apModeSends_.add(1);
-        writeSsid();
-        return true;
-    case PtmpBridge:
-    case P2mpWithout:
-        if (Ed_ReMAddra[0]->text().isEmpty())
-            return pages::refuse(firstBlank, warning, Ed_ReMAddra[0]);
-        for (int i = 1; i < tw::kRemoteMacs; ++i) {
-            if (Ed_ReMAddra[i]->text().isEmpty())
-                Ed_ReMAddra[i]->setText(rules::kFreeMac);
-        }
-        for (int i = 0; i < tw::kRemoteMacs; ++i) {
-            if (Ed_ReMAddra[i]->text().size() != 12) {
-                if (i == 0)
-                    Ed_ReMAddra[0]->clear();
-                return pages::refuse(QStringLiteral("The length is 12 in IEEE802.11g MAC address."),
-                                     error);
-            }
-        }
-        apModeSends_.addRange(1, tw::kRemoteMacs);
-        writeSsid();
-        return true;
-    case Repeater:
-        if (ui->Ed_RoMAddra0->text().isEmpty())
-            return pages::refuse(QStringLiteral("Please input MAC address in blank space!"), error,
-                                 ui->Ed_RoMAddra0);
-        if (ui->Ed_RoMAddra0->text().size() != 12)
-            return pages::refuse(rootLength, error);
-        return true;
-    case Client:
-        if (ui->Ed_SSID->text().isEmpty())
-            return pages::refuse(QStringLiteral("Please input the SSID."), warning, ui->Ed_SSID);
-        if (ui->Ed_SSID->text().startsWith(QLatin1Char(' ')))
-            return pages::refuse(QStringLiteral("The first character can't be blank."), error,
-                                 ui->Ed_SSID);
-        return true;
-    default:
-        return true;
-    }
+    pages::setWritable(ui->Ed_RoMAddra0, mode == rw::kRepeater);
+    pages::setWritable(ui->Ed_CRoMAddra0, mode == rw::kClient);
+    pages::setWritable(ui->Ed_SSID, mode == rw::kClient);
 }
 
 // --- Site survey ---

@@ -5,7 +5,6 @@
 #include "pages/common/edit_state.h"
 #include "pages/radio/wireless.h"
 #include "platform/prompter.h"
-#include "rules/address_checks.h"
 #include "rules/wep_keys.h"
 #include "tables/wireless.h"
 
@@ -19,34 +18,9 @@
 
 namespace tw = tables::wireless;
 
+namespace rw = rules::wireless;
+
 namespace {
-
-bool isWep(int p) {
-    return p >= 0 && p <= 2;
-}
-bool isPersonal(int p) {
-    return p == 3 || p == 5 || p == 7;
-}
-bool isEnterprise(int p) {
-    return p == 4 || p == 6 || p == 8;
-}
-
-// The group key interval: a number from 300 to 9999999 (a text that is not one counts as 0).
-// A RADIUS or accounting server: a host address and a port, each refused with its own text.
-bool serverGiven(QLineEdit* server, QLineEdit* port, const QString& badServer,
-                 const QString& badPort, const QString& title) {
-    if (!rules::isHostAddress(server->text()))
-        return pages::refuse(badServer, title, server);
-    if (port->text().isEmpty())
-        return pages::refuse(badPort, title, port);
-    return true;
-}
-
-bool groupKeyInRange(const QString& text) {
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    return !text.isEmpty() && ok && n >= 300 && n <= 9999999;
-}
 
 const QStringList kWepTypes = {QStringLiteral("Open System"), QStringLiteral("Shared Key"),
                                QStringLiteral("Open System / Shared Key")};
@@ -101,13 +75,14 @@ void TFM_Wirless::buildSecurityLists() {
     primaryRadius_->BindFormat(3, "%s", ui->RadiusServerEdit);
     primaryRadius_->BindFormat(4, "%s", ui->RadiusSecretEdit);
     primaryRadius_->Refresh();
-    radiusSupport_ = addRequest(tw::kRadiusBackupSupport);
-    radiusSupport_->BindFormat(0, "%s", ui->Ed_RaduisSupport);
-    radiusSupport_->Refresh();
-    accountSupport_ = addRequest(tw::kAccountBackupSupport);
-    accountSupport_->BindFormat(0, "%s", ui->Ed_AccountSupport);
-    accountSupport_->Refresh();
-    if (ui->Ed_RaduisSupport->text() == QLatin1String("1")) {
+    // Whether the device has backup RADIUS and accounting servers.
+    const auto supported = [this](std::span<const QvSNMPVarDef> flag) {
+        QvSNMPRequest2Edits* read = addRequest(flag);
+        return read->Refresh() && read->vars.item(0).value == u"1";
+    };
+    radiusBackup_ = supported(tw::kRadiusBackupSupport);
+    accountingBackup_ = supported(tw::kAccountBackupSupport);
+    if (radiusBackup_) {
         secondaryRadius_ = addRequest(tw::kSecondaryRadius);
         secondaryRadius_->BindFormat(0, "%s", ui->Ed_SecRadiusServer);
         secondaryRadius_->BindFormat(1, "%u{n1x65535}", ui->Ed_SecRadiusport);
@@ -115,7 +90,7 @@ void TFM_Wirless::buildSecurityLists() {
         secondaryRadius_->BindComboBox(3, ui->CB_SecRadiusMode);
         secondaryRadius_->Refresh();
     }
-    if (ui->Ed_AccountSupport->text() == QLatin1String("1")) {
+    if (accountingBackup_) {
         secondaryAccounting_ = addRequest(tw::kSecondaryAccounting, {.kind = MVT_SV});
         secondaryAccounting_->BindComboBox(0, ui->CB_SecAccountMode);
         secondaryAccounting_->BindFormat(1, "%s", ui->Ed_SecAccountServer);
@@ -148,19 +123,8 @@ void TFM_Wirless::buildSecurityLists() {
 }
 
 void TFM_Wirless::buildMultiSecurityLists() {
-    if (newMulti_ != 1)
-        return;
-    multiEncryption_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
-    multiAuthentication_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
-    // Never read, only written: each write names the secondary SSIDs it changes, so every item
-    // of these two lists is writable when named.
-    for (QvSNMPRequest2Edits* list : {multiEncryption_, multiAuthentication_})
-        for (int i = 0; i < list->vars.count(); ++i)
-            list->vars.item(i).access = QvAccess::readwrite;
-    for (int i = 0; i < tw::kSecondarySsids; ++i) {
-        multiEncryption_->BindComboBox(i, CB_MultEncyt[i]);
-        multiAuthentication_->BindComboBox(tw::kSecondarySsids + i, CB_MultiAuth[i]);
-    }
+    if (newMulti_ == 1)
+        multiSecurity_ = addRequest(tw::kMultiSecurity, {.kind = MVT_SV});
 }
 
 void TFM_Wirless::rememberRadiusTexts() {
@@ -302,13 +266,13 @@ void TFM_Wirless::securitySectionRule() {
     // One settings box by the kind of authentication (enterprise: the primary and secondary
     // RADIUS boxes); the layout closes up over the others.
     QGroupBox* shown = nullptr;
-    if (isPersonal(p)) {
+    if (rw::isPersonal(p)) {
         shown = ui->GroupBox6;
         ui->Ed_SecEncypa->setEnabled(true);
-    } else if (isEnterprise(p)) {
+    } else if (rw::isEnterprise(p)) {
         shown = ui->GroupBox5;
         ui->Ed_SecEncypa->setEnabled(true);
-    } else if (isWep(p)) {
+    } else if (rw::isWep(p)) {
         shown = ui->GroupBox4;
         if (ui->Ed_SecAuthaTemp->currentIndex() != 0) {
             ui->Ed_SecEncypa->setCurrentIndex(ui->Ed_SecEncypa->findText(QStringLiteral("Enable")));
@@ -378,19 +342,7 @@ QString TFM_Wirless::ssidCell(int row, int var) const {
 }
 
 void TFM_Wirless::validKeyItemsRule() {
-    bool wpaSecondary = false;
-    if (ui->CB_MultEnable->currentText() == QLatin1String("Enable")) {
-        for (int r = 1; r < ssidRowCount(); ++r) {
-            if (ssidCell(r, tw::kSsidColumnState) == QLatin1String("Enable") &&
-                ssidCell(r, tw::kSsidColumnEncryption) != QLatin1String("Disable") &&
-                !kWepTypes.contains(ssidCell(r, tw::kSsidColumnAuth)))
-                wpaSecondary = true;
-        }
-    }
-    const QStringList items = wpaSecondary
-                                  ? QStringList{QStringLiteral("First"), QStringLiteral("Fourth")}
-                                  : QStringList{QStringLiteral("First"), QStringLiteral("Second"),
-                                                QStringLiteral("Third"), QStringLiteral("Fourth")};
+    const QStringList items = rw::validKeyItems(edit());
     ui->Ed_SecValKeya->clear();
     ui->Ed_SecValKeya->addItems(items);
     const auto i = items.indexOf(storedValidKey_);
@@ -459,291 +411,132 @@ void TFM_Wirless::fillPskCipherItems(int slot) {
     ui->CipherforPSKBox->setCurrentIndex(i >= 0 ? static_cast<int>(i) : 0);
 }
 
-// --- Checks on Apply ---
+// --- Apply ---
 
-bool TFM_Wirless::primarySsidUnique() {
-    if (ui->CB_MultEnable->currentText() != QLatin1String("Enable"))
-        return true;
-    for (int r = 1; r < ssidRowCount(); ++r) {
-        if (ssidCell(r, tw::kSsidColumnState).contains(QLatin1String("Enable")) &&
-            ssidCell(r, tw::kSsidColumnSsid) == ui->Ed_SSIDa->text())
-            return pages::refuse(
-                QStringLiteral("The 11g Primary SSID's SSID is same as Multi-SSID %1").arg(r),
-                QStringLiteral("Warning"), ui->Ed_SSIDa);
-    }
-    return true;
+rw::Edit TFM_Wirless::edit() const {
+    const auto enabled = [](const QComboBox* c) { return c->currentText() == u"Enable"; };
+    rw::Edit e;
+    e.fullLayout = fullLayout;
+    e.rogue = rogue_;
+    e.newMulti = newMulti_;
+    e.ssid = ui->Ed_SSIDa->text();
+    e.ssidG = ui->Ed_SSIDg->text();
+    e.deviceMode = deviceMode();
+    for (size_t i = 0; i < e.remotes.size(); ++i)
+        e.remotes[i] = Ed_ReMAddra[i]->text();
+    e.rootMac = ui->Ed_RoMAddra0->text();
+    e.clientSsid = ui->Ed_SSID->text();
+    e.multiSsidOn = enabled(ui->CB_MultEnable);
+    for (int r = 0; r < ssidRowCount(); ++r)
+        e.ssids.push_back({ssidCell(r, tw::kSsidColumnSsid), ssidCell(r, tw::kSsidColumnState),
+                           ssidCell(r, tw::kSsidColumnAuth), ssidCell(r, tw::kSsidColumnEncryption),
+                           ssidCell(r, tw::kSsidColumnKeyIndex)});
+    e.auth = authPosition();
+    e.shownAuth = ui->Ed_SecAuthaTemp->currentIndex();
+    e.encryptionOn = enabled(ui->Ed_SecEncypa);
+    e.keyType = ui->Ed_KeyType->currentIndex();
+    e.keySize = ui->Ed_KeySize->currentIndex();
+    e.validKey = keyEditIndex();
+    e.validKeyEnabled = ui->Ed_SecValKeya->isEnabled();
+    for (size_t k = 0; k < e.keys.size(); ++k)
+        e.keys[k] = Ed_Keya[k]->text();
+    e.groupKeyPsk = ui->GroupKeyPSKEdit->text();
+    e.passPhrase = ui->PassPhrasePSKEdit->text();
+    e.groupKey = ui->GroupKeyEdit->text();
+    e.radiusServer = ui->RadiusServerEdit->text();
+    e.radiusPort = ui->RadiusportEdit->text();
+    e.secondaryRadiusOn = radiusBackup_ && enabled(ui->CB_SecRadiusMode);
+    e.secRadiusServer = ui->Ed_SecRadiusServer->text();
+    e.secRadiusPort = ui->Ed_SecRadiusport->text();
+    e.accountingShown = accountingShown && accounting_ != nullptr;
+    e.accountingOn = enabled(ui->CB_AcntEnable);
+    e.acntServer = ui->Ed_AcntServer->text();
+    e.acntPort = ui->Ed_AcntPort->text();
+    e.secondaryAccountingOn = accountingBackup_ && enabled(ui->CB_SecAccountMode);
+    e.secAcntServer = ui->Ed_SecAccountServer->text();
+    e.secAcntPort = ui->Ed_SecAccountPort->text();
+    for (size_t n = 0; n < e.guests.size(); ++n)
+        e.guests[n] = {enabled(Guest_ComboBox[n]), enabled(GuestEncry_ComboBox[n]),
+                       GuestKeyIndex_ComboBox[n]->currentIndex()};
+    return e;
 }
 
-bool TFM_Wirless::securityCheck() {
-    // The items of the security kind chosen are added as its checks pass.
-    securitySends_ = qv::VarSelection::settableExcept(
-        primarySecurity_->vars, {tw::kSecEncryption, tw::kSecValidKey, tw::kSecFirstKey,
-                                 tw::kSecFirstKey + 1, tw::kSecFirstKey + 2, tw::kSecFirstKey + 3});
-    passPhraseSends_ = qv::VarSelection(std::vector<int>{});
-    radiusSends_ = qv::VarSelection(std::vector<int>{});
-
-    const int p = authPosition();
-    const auto enable = [this] {
+// What the checks changed: the security a bridge falls back to, the encryption WPA turns on, the
+// remote addresses filled in, a key in digits.
+void TFM_Wirless::showChecked(const rw::Edit& checked) {
+    if (checked.auth != ui->Ed_SecAutha->currentIndex())
+        ui->Ed_SecAutha->setCurrentIndex(checked.auth);
+    if (checked.encryptionOn && ui->Ed_SecEncypa->currentText() != u"Enable")
         ui->Ed_SecEncypa->setCurrentIndex(ui->Ed_SecEncypa->findText(QStringLiteral("Enable")));
-    };
-    const QString groupKeyRange = QStringLiteral("Please input a number between 300 and 9999999.");
-    const QString error = QStringLiteral("Error");
-    if (isPersonal(p)) {
-        enable();
-        securitySends_.add(tw::kSecEncryption);
-        if (!groupKeyInRange(ui->GroupKeyPSKEdit->text())) {
-            ui->GroupKeyPSKEdit->clear();
-            return pages::refuse(groupKeyRange, error, ui->GroupKeyPSKEdit);
-        }
-        const auto length = ui->PassPhrasePSKEdit->text().size();
-        if (length < 8 || length > 63)
-            return pages::refuse(
-                QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."), error,
-                ui->PassPhrasePSKEdit);
-        passPhraseSends_ = qv::VarSelection::all();
-    } else if (isEnterprise(p)) {
-        enable();
-        securitySends_.add(tw::kSecEncryption);
-        if (!groupKeyInRange(ui->GroupKeyEdit->text())) {
-            ui->GroupKeyEdit->clear();
-            return pages::refuse(groupKeyRange, error, ui->GroupKeyEdit);
-        }
-        const QString portRange = QStringLiteral("Please input a number between 1 and 65535.");
-        const QString badServer = QStringLiteral("The Radius server's IP is illegal.");
-        if (!serverGiven(ui->RadiusServerEdit, ui->RadiusportEdit, badServer, portRange, error))
-            return false;
-        if (ui->Ed_RaduisSupport->text() == QLatin1String("1") &&
-            ui->CB_SecRadiusMode->currentText() == QLatin1String("Enable") &&
-            !serverGiven(ui->Ed_SecRadiusServer, ui->Ed_SecRadiusport, badServer, portRange, error))
-            return false;
-        radiusSends_ = qv::VarSelection::all();
-    } else if (isWep(p)) {
-        securitySends_.add(tw::kSecEncryption);
-        if (ui->Ed_SecEncypa->currentText() == QLatin1String("Enable")) {
-            securitySends_.add(tw::kSecValidKey);
-            if (!keyCheck())
-                return false;
-            const int named = keyEditIndex();
-            QLineEdit* key = named >= 0 ? Ed_Keya[named] : nullptr;
-            // A masked key is the device's own: it stays as it is and is not sent.
-            if (key && !rules::isMaskedKey(key->text())) {
-                if (!rules::isHexText(key->text())) {
-                    platform::message(QString(),
-                                      QStringLiteral("Please input  Hexadecimal digits!"));
-                    key->clear();
-                    return false;
-                }
-                securitySends_.add(tw::kSecFirstKey + named);
-            }
-        }
-    }
-
-    accountingSends_ = qv::VarSelection::all();
-    if (accountingShown && accounting_) {
-        if (ui->CB_AcntEnable->currentText() != QLatin1String("Enable")) {
-            accountingSends_ = qv::VarSelection{0};
-        } else {
-            const QString warning = QStringLiteral("Warning");
-            const QString badServer = QStringLiteral("The Accountings server's IP is illegal");
-            const QString badPort = QStringLiteral("The range of Accounting Port is (1-65535)");
-            if (!serverGiven(ui->Ed_AcntServer, ui->Ed_AcntPort, badServer, badPort, warning))
-                return false;
-            if (ui->Ed_AccountSupport->text() == QLatin1String("1") &&
-                ui->CB_SecAccountMode->currentText() == QLatin1String("Enable") &&
-                !serverGiven(ui->Ed_SecAccountServer, ui->Ed_SecAccountPort, badServer, badPort,
-                             warning))
-                return false;
-            accountingSends_ = qv::VarSelection{0, 1, 2};
-        }
-    }
-    return true;
-}
-
-// The selected key must have the length its type and size give; an ASCII key is then sent as
-// its hexadecimal digits. A masked key is not checked: it is not sent.
-bool TFM_Wirless::keyCheck() {
-    const int named = keyEditIndex();
-    if (named < 0)
-        return true;
-    QLineEdit* key = Ed_Keya[named];
-    if (rules::isMaskedKey(key->text()))
-        return true;
-    const int type = ui->Ed_KeyType->currentIndex();
-    const int size = ui->Ed_KeySize->currentIndex();
-    const int length = rules::wepKeyLength(type, size);
-    if (key->text().size() != length)
-        return pages::refuse(rules::wepKeyLengthMessage(named, type, size),
-                             QStringLiteral("Warning"));
-    if (type == 1) {
-        const std::optional<QString> hex = rules::asciiToHex(key->text());
-        if (!hex) {
-            platform::message(QString(), QStringLiteral("Please input  Hexadecimal digits!"));
-            key->clear();
-            return false;
-        }
-        key->setText(*hex);
-    }
-    return true;
+    for (size_t i = 0; i < checked.remotes.size(); ++i)
+        if (Ed_ReMAddra[i]->text() != checked.remotes[i])
+            Ed_ReMAddra[i]->setText(checked.remotes[i]);
+    for (size_t k = 0; k < checked.keys.size(); ++k)
+        if (Ed_Keya[k]->text() != checked.keys[k])
+            Ed_Keya[k]->setText(checked.keys[k]);
 }
 
 bool TFM_Wirless::guestKeyIndexCheck() {
-    if (!ui->Ed_SecValKeya->isEnabled() || ui->Ed_SecAuthaTemp->currentIndex() > 2 ||
-        ui->Ed_SecAuthaTemp->currentIndex() < 0)
-        return true;
-    for (int n = 0; n < tw::kGuests; ++n) {
-        if (ui->Ed_SecValKeya->currentIndex() == GuestKeyIndex_ComboBox[n]->currentIndex() &&
-            GuestEncry_ComboBox[n]->currentText() == QLatin1String("Enable") &&
-            Guest_ComboBox[n]->currentText() == QLatin1String("Enable"))
-            return pages::refuse(
-                QStringLiteral("The 11g master SSID's key index is same as Guest SSID%1")
-                    .arg(n + 1),
-                QStringLiteral("Warning"));
-    }
+    if (const rules::Check refusal = rw::guestKeyIndexCheck(edit()))
+        return pages::refuse(*refusal, this);
     return true;
 }
 
 void TFM_Wirless::guestCleanup() {
     if (!guestState_)
         return;
+    const rw::GuestCleanup cleanup = rw::guestCleanup(ui->Ed_SecAuthaTemp->currentText(),
+                                                      ui->AD_SuperMode->currentText() == u"Disable",
+                                                      ui->ED_APModeTempComboBox->currentIndex());
+    if (!cleanup.write)
+        return;
     const auto disable = [](QComboBox* combo) {
         combo->setCurrentIndex(combo->findText(QStringLiteral("Disable")));
     };
-    const QString auth = ui->Ed_SecAuthaTemp->currentText();
-    const bool openOrShared =
-        auth == QLatin1String("Open System") || auth == QLatin1String("Shared Key");
-    // "Disable" is the fourth Super G entry where there are four; with three entries it is the
-    // third, and its text says what is meant.
-    const bool superGOff = ui->AD_SuperMode->currentText() == QLatin1String("Disable");
-    if (ui->ED_APModeTempComboBox->currentIndex() != 0 || !superGOff) {
+    if (cleanup.guestsOff) {
         disable(ui->Master_ComboBox);
         for (QComboBox* c : Guest_ComboBox)
             disable(c);
-        if (!openOrShared || !superGOff) {
-            for (QComboBox* c : GuestEncry_ComboBox)
-                disable(c);
-        }
-        guestState_->Apply(true, true);
-    } else if (!openOrShared) {
+    }
+    if (cleanup.encryptionOff)
         for (QComboBox* c : GuestEncry_ComboBox)
             disable(c);
-        guestState_->Apply(true, true);
-    }
+    guestState_->Apply(true, true);
 }
 
 bool TFM_Wirless::multiSsidConsistency() {
-    if (newMulti_ != 1 || ui->CB_MultEnable->currentText() != QLatin1String("Enable") ||
-        !multiEncryption_)
+    if (!multiSecurity_)
         return true;
-    std::array<int, 7> newEncryption;
-    std::array<int, 7> newAuthentication;
-    newEncryption.fill(-1);
-    newAuthentication.fill(-1);
-    bool enterpriseChanged = false;
-    bool keyShared = false;
-    bool groupKeyShared = false;
-    bool wpaSlots = false;
-    const int p = authPosition();
-    const int rows = ssidRowCount();
-    const auto col = [this](int r, int c) { return ssidCell(r, c); };
-    const QString enable = QStringLiteral("Enable");
-
-    // 1. Secondary SSIDs on WPA-Enterprise lose their security when the primary leaves it.
-    if (!isEnterprise(p)) {
-        multiEncryptionSends_ = qv::VarSelection(std::vector<int>{});
-        multiAuthenticationSends_ = qv::VarSelection(std::vector<int>{});
-        for (int r = 1; r < rows && r <= tw::kSecondarySsids; ++r) {
-            const QString auth = col(r, tw::kSsidColumnAuth);
-            if (col(r, tw::kSsidColumnState).contains(enable) &&
-                col(r, tw::kSsidColumnEncryption).contains(enable) &&
-                (auth.contains(QLatin1String("EAP")) ||
-                 auth.contains(QLatin1String("Enterprise")))) {
-                enterpriseChanged = true;
-                newEncryption[r - 1] = 0;
-                newAuthentication[r - 1] = 0;
-                multiEncryptionSends_.add(r - 1);
-                multiAuthenticationSends_.add(r + 6);
-            }
-        }
+    const rw::Edit e = edit();
+    const rw::Consistency c = rw::consistency(e, storedGroupKey_, multiSsidAtLoad);
+    if (c.groupKeyShared) {
+        const bool enterprise = rw::isEnterprise(e.auth);
+        QLineEdit* source = enterprise ? ui->GroupKeyEdit : ui->GroupKeyPSKEdit;
+        QLineEdit* copy = enterprise ? ui->GroupKeyPSKEdit : ui->GroupKeyEdit;
+        storedGroupKey_ = source->text();
+        copy->setText(source->text());
     }
-    if (!isWep(p)) {
-        // 2. WPA on the primary takes key slots and shares the group key interval.
-        for (int r = 1; r < rows; ++r) {
-            const bool on = col(r, tw::kSsidColumnState) == enable &&
-                            col(r, tw::kSsidColumnEncryption) == enable;
-            const QString auth = col(r, tw::kSsidColumnAuth);
-            const QString keyIndex = col(r, tw::kSsidColumnKeyIndex);
-            if (on && kWepTypes.contains(auth) && keyIndex != QLatin1String("First") &&
-                keyIndex != QLatin1String("Fourth")) {
-                wpaSlots = true;
-                break;
-            }
-            if (on && !kWepTypes.contains(auth)) {
-                QLineEdit* source = isEnterprise(p) ? ui->GroupKeyEdit : ui->GroupKeyPSKEdit;
-                QLineEdit* copy = isEnterprise(p) ? ui->GroupKeyPSKEdit : ui->GroupKeyEdit;
-                if (source->text() != storedGroupKey_ && !storedGroupKey_.isEmpty()) {
-                    groupKeyShared = true;
-                    storedGroupKey_ = source->text();
-                    copy->setText(source->text());
-                    break;
-                }
-            }
-        }
-    } else if (ui->Ed_SecEncypa->currentText() == enable) {
-        // 3. A WEP key another SSID uses.
-        for (int r = 1; r < rows; ++r) {
-            const QString auth = col(r, tw::kSsidColumnAuth);
-            if (col(r, tw::kSsidColumnKeyIndex) == ui->Ed_SecValKeya->currentText() &&
-                col(r, tw::kSsidColumnState) == enable &&
-                col(r, tw::kSsidColumnEncryption) == enable &&
-                (auth.contains(QLatin1String("Open")) || auth.contains(QLatin1String("Shared"))))
-                keyShared = true;
-        }
-    }
-    const QString warning = QStringLiteral("Warning");
-    // 4.
-    if (enterpriseChanged) {
-        if (multiSsidAtLoad) {
-            platform::message(warning,
-                              QStringLiteral("To change authentication type of Primary SSID will "
-                                             "change WPA-Enterprise of Secondary SSID to non "
-                                             "security."));
-            multiSsidAtLoad = false;
-        }
-        for (int i = 0; i < tw::kSecondarySsids; ++i) {
-            CB_MultEncyt[i]->setCurrentIndex(newEncryption[i]);
-            CB_MultiAuth[i]->setCurrentIndex(newAuthentication[i]);
-        }
-        if (!multiEncryption_->Apply(true, true, multiEncryptionSends_) ||
-            !multiAuthentication_->Apply(true, true, multiAuthenticationSends_))
-            return false;
-    }
-    // 5.
-    if (multiSsidAtLoad) {
-        if (keyShared)
-            platform::message(warning, QStringLiteral("Key value is used by SSID! \nTo change Key "
-                                                      "value affects other SSID settings."));
-        if (groupKeyShared)
-            platform::message(warning,
-                              QStringLiteral("Group Key Update Interval is used by SSID!\nTo "
-                                             "change Group Key Update Interval affects other SSID "
-                                             "settings."));
-        if (wpaSlots)
-            platform::message(warning,
-                              QStringLiteral("WPA-Enterprise or WPA-Personal will use second and "
-                                             "third key slot .\nOther Multiple SSID which uses "
-                                             "second and third key for WEP will be set to no "
-                                             "security."));
-    }
-    return true;
+    for (const QString& warning : c.warnings)
+        platform::message(QStringLiteral("Warning"), warning);
+    multiSsidAtLoad = c.multiSsidAtLoad;
+    if (c.stripped.empty())
+        return true;
+    // Encryption off, then the first authentication type, for each SSID stripped.
+    const auto values = [&c](const QvOptionSource& first) {
+        return QStringList(qsizetype(c.stripped.size()), QString::number(first.value));
+    };
+    const QStringList off = values(tw::kDisableEnable[0]);
+    const QStringList open = values(tw::kAuthentication[0]);
+    return multiSecurity_->Apply(true, false, c.encryptionSends, &off) &&
+           multiSecurity_->Apply(true, false, c.authenticationSends, &open);
 }
 
 bool TFM_Wirless::securityWrite() {
-    const int p = authPosition();
-    if (isPersonal(p))
-        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
-                                    {passPhrase_, true, {.sends = passPhraseSends_}}});
-    if (isEnterprise(p))
-        return pages::writeInOrder({{primarySecurity_, true, {.sends = securitySends_}},
-                                    {primaryRadius_, true, {.sends = radiusSends_}}});
-    return primarySecurity_->Apply(true, true, securitySends_);
+    if (writes_.personal)
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = writes_.security}},
+                                    {passPhrase_, true, {.sends = writes_.passPhrase}}});
+    if (writes_.enterprise)
+        return pages::writeInOrder({{primarySecurity_, true, {.sends = writes_.security}},
+                                    {primaryRadius_, true, {.sends = writes_.radius}}});
+    return primarySecurity_->Apply(true, true, writes_.security);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -87,6 +88,31 @@ protected:
                         return;
                     }
         ADD_FAILURE() << "no " << name.toStdString() << " in " << path.toStdString();
+    }
+    // A change a file makes that a page refuses: each of `expected` is in the message.
+    struct RefusedChange {
+        const char* what;
+        std::function<void(Export&)> edit;
+        QStringList expected;
+    };
+    // Each change applied to the `sections` of `device`, after a change on the Information page
+    // (a page before the refusal): refused (exit 2) with its texts, and no SET sent.
+    void expectRefusals(const Export& device, const QStringList& sections,
+                        const std::vector<RefusedChange>& changes) {
+        for (const RefusedChange& c : changes) {
+            SCOPED_TRACE(c.what);
+            Export e = only(device, QStringList{kInformation} + sections);
+            set(e, kInformation, "System Contact", "someone else");
+            c.edit(e);
+            const QString file = write(e);
+            sim->clearJournal();
+            const test::SettingsResult r = apply(file);
+            EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
+            for (const QString& text : c.expected)
+                EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n"
+                                                  << r.err.toStdString();
+            EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+        }
     }
     QString deviceValue(const QString& oid) { return sim->value(oid)["value"].toString(); }
     QStringList setTexts() { return setsOf(*sim); }

@@ -75,59 +75,44 @@ TEST_F(SettingsApply, DryRunListsExactlyTheWritesTheRunSends) {
 TEST_F(SettingsApply, RefusalsFromTheFileWriteNothing) {
     startDevice("early");
     const Export device = exportOf();
-    struct Case {
-        const char* what;
-        std::function<void(Export&)> edit;
-        QStringList expected; // in the message
-    };
-    const std::vector<Case> cases = {
-        {"a repeated remote address: the page's own text",
-         [](Export& e) {
-             set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011223344AA");
-             set(e, kMode, "adPtPRemoteAPMACAddress[2]", "0011223344AA");
-         },
-         {"[Advanced \\ Mode] adPtPRemoteAPMACAddress[2]", "Exsit same MAC address."}},
-        {"a short address in bridge mode",
-         [](Export& e) {
-             set(e, kMode, "adAPMode", "PtP Bridge");
-             set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011");
-         },
-         {"adPtPRemoteAPMACAddress[1]", "The length is 12 in IEEE802.11g Root AP MAC Address."}},
-        {"a DHCP pool gateway that is no address: the DHCP page's own text",
-         [](Export& e) { set(e, "Advanced \\ DHCP Server", "Dynamic Gateway", "300.1.1.1"); },
-         {"[Advanced \\ DHCP Server] Dynamic Gateway", "Please input valid Gateway."}},
-        {"a LAN mask that is no mask: the LAN page's own text",
-         [](Export& e) { set(e, "Home \\ LAN", "hSubnetMask", "255.0.255.0"); },
-         {"[Home \\ LAN] hSubnetMask", "Please input valid Subnet Mask."}},
-        {"a change the page does not send",
-         [](Export& e) { set(e, kMode, "adPtPRemoteAPMACAddress[5]", "0011223344AA"); },
-         {"adPtPRemoteAPMACAddress[5]", "does not write"}},
-        {"an unknown name, with its line",
-         [](Export& e) {
-             for (Section& s : e.sections)
-                 if (s.path == kMode)
-                     s.lines.push_back({"adNoSuchThing", "1", {}});
-         },
-         {"adNoSuchThing", "no such setting", "(line "}},
-        {"a page the device does not have",
-         [](Export& e) {
-             e.sections.push_back({"Advanced \\ Nowhere", "TFM_Nowhere", {}});
-         },
-         {"[Advanced \\ Nowhere]", "--skip-missing"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Export e = only(device, {kInformation, kMode, "Home \\ LAN", "Advanced \\ DHCP Server"});
-        set(e, kInformation, "System Contact", "someone else"); // a page before the refusal
-        c.edit(e);
-        const QString file = write(e);
-        sim->clearJournal();
-        const test::SettingsResult r = apply(file);
-        EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
-        for (const QString& text : c.expected)
-            EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
-        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
-    }
+    expectRefusals(
+        device, {kMode, "Home \\ LAN", "Advanced \\ DHCP Server"},
+        {
+            {"a repeated remote address: the page's own text",
+             [](Export& e) {
+                 set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011223344AA");
+                 set(e, kMode, "adPtPRemoteAPMACAddress[2]", "0011223344AA");
+             },
+             {"[Advanced \\ Mode] adPtPRemoteAPMACAddress[2]", "Exsit same MAC address."}},
+            {"a short address in bridge mode",
+             [](Export& e) {
+                 set(e, kMode, "adAPMode", "PtP Bridge");
+                 set(e, kMode, "adPtPRemoteAPMACAddress[1]", "0011");
+             },
+             {"adPtPRemoteAPMACAddress[1]",
+              "The length is 12 in IEEE802.11g Root AP MAC Address."}},
+            {"a DHCP pool gateway that is no address: the DHCP page's own text",
+             [](Export& e) { set(e, "Advanced \\ DHCP Server", "Dynamic Gateway", "300.1.1.1"); },
+             {"[Advanced \\ DHCP Server] Dynamic Gateway", "Please input valid Gateway."}},
+            {"a LAN mask that is no mask: the LAN page's own text",
+             [](Export& e) { set(e, "Home \\ LAN", "hSubnetMask", "255.0.255.0"); },
+             {"[Home \\ LAN] hSubnetMask", "Please input valid Subnet Mask."}},
+            {"a change the page does not send",
+             [](Export& e) { set(e, kMode, "adPtPRemoteAPMACAddress[5]", "0011223344AA"); },
+             {"adPtPRemoteAPMACAddress[5]", "does not write"}},
+            {"an unknown name, with its line",
+             [](Export& e) {
+                 for (Section& s : e.sections)
+                     if (s.path == kMode)
+                         s.lines.push_back({"adNoSuchThing", "1", {}});
+             },
+             {"adNoSuchThing", "no such setting", "(line "}},
+            {"a page the device does not have",
+             [](Export& e) {
+                 e.sections.push_back({"Advanced \\ Nowhere", "TFM_Nowhere", {}});
+             },
+             {"[Advanced \\ Nowhere]", "--skip-missing"}},
+        });
 }
 
 TEST_F(SettingsApply, SkipMissingLeavesOutAPageTheDeviceLacks) {

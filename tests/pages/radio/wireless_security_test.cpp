@@ -212,6 +212,28 @@ TEST_F(WirelessSecurity, EnterpriseChecksTheRadiusServer) {
     }
 }
 
+// A device with a backup RADIUS server: checked when it is on, and written after the primary's.
+TEST_F(WirelessSecurity, ABackupRadiusServerIsCheckedAndWrittenWhereTheDeviceHasOne) {
+    ASSERT_TRUE(sim->command("set devMib.99.1.1.45.0 1"));
+    reopen();
+    choose(page->ui->Ed_SecAuthaTemp, "WPA2-Enterprise");
+    choose(page->ui->CB_AcntEnable, "Disable");
+    page->ui->GroupKeyEdit->setText("3600");
+    page->ui->RadiusServerEdit->setText("10.0.0.5");
+    page->ui->RadiusportEdit->setText("1812");
+    choose(page->ui->CB_SecRadiusMode, "Enable");
+    page->ui->Ed_SecRadiusServer->setText("0.0.0.0");
+    page->ui->Ed_SecRadiusport->setText("1812");
+    applyExpectingRefusal("Error", "The Radius server's IP is illegal.");
+    EXPECT_EQ(page->focusWidget(), page->ui->Ed_SecRadiusServer);
+
+    page->ui->Ed_SecRadiusServer->setText("10.0.0.6");
+    applyExpectingSuccess();
+    const QString all = everything(sets());
+    EXPECT_TRUE(all.contains(mib("2.5.2.6.0=10.0.0.6"))) << all.toStdString();
+    EXPECT_LT(all.indexOf(mib("2.5.2.3.0=10.0.0.5")), all.indexOf(mib("2.5.2.6.0=10.0.0.6")));
+}
+
 TEST_F(WirelessSecurity, AccountingEnabledChecksItsServerAndWritesAllThree) {
     choose(page->ui->Ed_SecAuthaTemp, "Open System");
     choose(page->ui->CB_AcntEnable, "Enable");
