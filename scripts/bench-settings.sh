@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# kw9100-settings over a fleet: N simulated devices on this machine, each on a loopback address of
-# its own (127.0.1.1, 127.0.1.2 ...), optionally answering LATENCY_MS late (a WAN). Prints:
+# kw9100-settings over a fleet: N simulated devices served by one simulator process, each on a
+# loopback address of its own (127.0.1.1, 127.0.1.2 ...), every answer held LATENCY_MS late (a
+# WAN). Prints:
 #   - one export next to snmpbulkwalk -Cr20 of the device's private subtree;
-#   - the time of one export (fastest, median, slowest) and the exchanges it needed, counted in
-#     the devices' journals (GETs, GETBULKs, GET-NEXTs and the variables they carried);
+#   - the time of one export (fastest, median, slowest) and the exchanges it needed, counted per
+#     device in the simulator's journal (GETs, GETBULKs, GET-NEXTs and the variables they carried);
 #   - the fleet exported one device after the other, JOBS processes at a time, and with one
 #     `export --inventory --into` (its --jobs default), with the devices per minute and the
-#     program's peak resident memory.
-# Usage: [LATENCY_MS=20] [FLEET_ONLY=1] [FLEET_JOBS=32] \
+#     program's peak resident memory;
+#   - one setting applied with `apply --inventory` to APPLY_DEVICES of them (devices in turn,
+#     each saved and waited for through its restart of RESTART_SECONDS), with the devices per
+#     minute and the exchanges per device.
+# Usage: [LATENCY_MS=20] [FLEET_ONLY=1] [FLEET_JOBS=32] [APPLY_DEVICES=100] [RESTART_SECONDS=1] \
 #          scripts/bench-settings.sh [N] [BUILD_DIR] [PROFILE] [JOBS]   (100, build, recent, 4)
-# FLEET_ONLY=1 leaves out the exports one by one (for large N).
+# FLEET_ONLY=1 leaves out the exports one by one (for large N); APPLY_DEVICES=0 the apply.
 #        scripts/bench-settings.sh apply [BUILD_DIR] [LATENCY_MS]   (benchmarks/apply/bench-apply.sh)
 set -euo pipefail
 # "apply [BUILD_DIR] [LATENCY_MS]": the one-setting apply benchmark instead.
@@ -24,44 +28,67 @@ jobs=${4:-4}
 latency=${LATENCY_MS:-0}
 fleet_only=${FLEET_ONLY:-0}
 fleet_jobs=${FLEET_JOBS:-32}
+apply_devices=${APPLY_DEVICES:-100}
+restart=${RESTART_SECONDS:-1}
+[ "$apply_devices" -le "$n" ] || apply_devices=$n
 cd "$(dirname "$0")/.."
 [ -x "$build/bin/kw9100-settings" ] && [ -x "$build/bin/kw9100-sim" ] ||
   { echo "build $build first (targets kw9100-settings kw9100-sim)" >&2; exit 2; }
-. scripts/sim-env.sh
 top=$(mktemp -d)
-pids=()
+sim=
 stop_all() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
   rm -rf "$top"
 }
 trap stop_all EXIT
 
 address_of() { echo "127.0.$((1 + ($1 - 1) / 250)).$((1 + ($1 - 1) % 250))"; }
 
-echo "starting $n simulated devices ($profile, answers ${latency} ms late) ..." >&2
-mkdir -p "$top/files" "$top/into"
-: >"$top/inventory"
+# The fleet: one line a device, its port chosen by the system, the address as its journal tag.
+echo "starting one simulator serving $n devices ($profile, answers ${latency} ms late) ..." >&2
+mkdir -p "$top/files/help" "$top/into"
 for i in $(seq "$n"); do
   a=$(address_of "$i")
-  start_sim "$build" "$top/d$i" "$profile" 10 "$a" >/dev/null
-  pids+=("$sim")
-  sim=
-  echo "$a $port" >"$top/d$i/address"
-  cp "$top/d$i/$a.cfg" "$top/files/"
-  echo "$a" >>"$top/inventory"
-  if [ "$latency" -gt 0 ]; then
-    "$build/bin/kw9100-sim" --control "$a:$port" delay 1.3 "$latency" any >/dev/null
-  fi
+  echo "$a:0 $profile $a"
+done >"$top/fleet"
+latency_args=()
+[ "$latency" -gt 0 ] && latency_args=(--latency "$latency")
+"$build/bin/kw9100-sim" --fleet "$top/fleet" --port-file "$top/ports" --journal "$top/journal.jsonl" \
+  --restart-seconds "$restart" "${latency_args[@]}" 2>"$top/sim.err" &
+sim=$!
+for _ in $(seq 1200); do
+  [ -s "$top/ports" ] && break
+  kill -0 "$sim" 2>/dev/null || break
+  sleep 0.05
 done
-sed "s|Path=.*|Path=$top/files/|" "$top/d1/registry.ini" >"$top/files/registry.ini"
+[ -s "$top/ports" ] || { echo "the simulator did not start:" >&2; cat "$top/sim.err" >&2; exit 1; }
+
+# Per device: its work directory (boot counter, export), its address and port, its device file
+# (the numeric keys must all be present) beside the others; the inventory.
+: >"$top/inventory"
+i=0
+while read -r endpoint _; do
+  i=$((i + 1))
+  a=${endpoint%:*}
+  p=${endpoint##*:}
+  mkdir -p "$top/d$i"
+  echo "$a $p" >"$top/d$i/address"
+  printf '%s\n' '[Program Information]' "AgentPort=$p" Version=1 ContextName= ContextEngineID= \
+    SecurityModel=3 SecurityLevel=0 SecurityName= AuthProtocol=0 PrivProtocol=0 AuthPassword= \
+    PrivPassword= >"$top/files/$a.cfg"
+  echo "$a" >>"$top/inventory"
+done <"$top/ports"
+printf '[\\SOFTWARE\\Velkor\\Halvren5.1\\MibFile]\nPath=%s/\n' "$top/files" >"$top/files/registry.ini"
+printf '[\\SOFTWARE\\Velkor\\Modules\\HelpPath]\n1.3.6.1.4.1.32473.2.20=%s/help/kw9100hp.hlp\n' \
+  "$top/files" >>"$top/files/registry.ini"
+export KW9100_REGISTRY=$top/files/registry.ini
 
 export_one() { # DIR: one export of that directory's device; prints its seconds
   local d=$1 a t0 t1
   read -r a _ <"$d/address"
   t0=$(date +%s.%N)
-  (cd "$d" && KW9100_REGISTRY=$d/registry.ini "$build/bin/kw9100-settings" export "/I$a" \
-    /Rfenrow -q -o "$d/export.txt") || { echo "export of $d failed" >&2; return 1; }
+  (cd "$d" && "$build/bin/kw9100-settings" export "/I$a" /Rfenrow -q -o "$d/export.txt") ||
+    { echo "export of $d failed" >&2; return 1; }
   t1=$(date +%s.%N)
   echo "$t1 - $t0" | bc
 }
@@ -76,7 +103,26 @@ one=$(export_one "$top/d1")
 printf "snmpbulkwalk -Cr20 of the private subtree: %.3f s; one export: %.3f s (%.2f times)\n" \
   "$walk" "$one" "$(echo "$one / $walk" | bc -l)"
 
-for i in $(seq "$n"); do : >"$top/d$i/journal.jsonl"; done
+# Exchanges per device from the one journal (each device's lines carry its address as tag), in
+# the inventory's order: GET GETBULK GET-NEXT SET and the variables they carried.
+per_device() {
+  awk 'NR == FNR { order[++n] = $1; next }
+    match($0, /"device":"[^"]*"/) {
+      d = substr($0, RSTART + 10, RLENGTH - 11)
+      if (match($0, /"op":"[a-z]*"/)) {
+        c[d, substr($0, RSTART + 6, RLENGTH - 7)]++
+        v[d] += gsub(/"oid"/, "&")
+      }
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        d = order[i]
+        printf "%d %d %d %d %d\n", c[d, "get"], c[d, "getbulk"], c[d, "getnext"], c[d, "set"], v[d]
+      }
+    }' "$1" "$top/journal.jsonl"
+}
+
+: >"$top/journal.jsonl"
 t0=$(date +%s.%N)
 if [ "$fleet_only" = 1 ]; then : >"$top/times"; else
   for i in $(seq "$n"); do export_one "$top/d$i"; done >"$top/times"
@@ -85,21 +131,17 @@ t1=$(date +%s.%N)
 sequential=$(echo "$t1 - $t0" | bc)
 
 # The whole fleet in one run, as from cron.
-[ "$fleet_only" = 1 ] || for i in $(seq "$n"); do : >"$top/d$i/journal.jsonl"; done
+: >"$top/journal.jsonl"
 t0=$(date +%s.%N)
-(cd "$top" && KW9100_REGISTRY=$top/files/registry.ini /usr/bin/time -f "%M %U %S" -o "$top/rss" \
+(cd "$top" && /usr/bin/time -f "%M %U %S" -o "$top/rss" \
   "$build/bin/kw9100-settings" export -q --inventory "$top/inventory" --into "$top/into" \
   --jobs "$fleet_jobs") >"$top/summary" || true
 t1=$(date +%s.%N)
 fleet=$(echo "$t1 - $t0" | bc)
 read -r rss user system <"$top/rss"
 
-# Exchanges per export, from each device's journal (the export was its only client).
-count() { grep -c "\"op\":\"$1\"" "$2" || true; }
-for i in $(seq "$n"); do
-  j=$top/d$i/journal.jsonl
-  echo "$(count get "$j") $(count getbulk "$j") $(count getnext "$j") $(grep -o '"oid"' "$j" | wc -l)"
-done >"$top/requests"
+# Exchanges per export (the fleet's run was every device's only client).
+per_device "$top/inventory" | cut -d' ' -f1-3,5 >"$top/requests"
 lines=$(grep -vc '^#\|^$\|^\[' "$top/d1/export.txt")
 unanswered=$(grep -c '^# not answered' "$top/d1/export.txt" || true)
 pages=$(grep -c '^\[' "$top/d1/export.txt")
@@ -111,6 +153,22 @@ t0=$(date +%s.%N)
   for i in $(seq "$n"); do echo "$top/d$i"; done | xargs -P "$jobs" -I{} bash -c 'export_one {}' >/dev/null
 t1=$(date +%s.%N)
 parallel=$(echo "$t1 - $t0" | bc)
+
+# One setting applied over the fleet's first devices (a write community on each line).
+if [ "$apply_devices" -gt 0 ]; then
+  head -n "$apply_devices" "$top/inventory" | sed 's|$| /Wquillet|' >"$top/apply-inventory"
+  printf '# kw9100-settings export\n[Home \\ Information]\nSystem Contact = %s\n' \
+    noc-bench@example.net >"$top/one.txt"
+  : >"$top/journal.jsonl"
+  t0=$(date +%s.%N)
+  (cd "$top" && /usr/bin/time -f "%M %U %S" -o "$top/apply-rss" \
+    "$build/bin/kw9100-settings" apply -q --inventory "$top/apply-inventory" "$top/one.txt") \
+    >"$top/apply-summary" || true
+  t1=$(date +%s.%N)
+  applied=$(echo "$t1 - $t0" | bc)
+  read -r apply_rss apply_user apply_system <"$top/apply-rss"
+  per_device "$top/apply-inventory" | cut -d' ' -f1-4 >"$top/apply-requests"
+fi
 
 [ "$fleet_only" = 1 ] || sort -n "$top/times" | awk -v n="$n" '
   { t[NR] = $1 } END {
@@ -128,3 +186,16 @@ printf "%d devices with --inventory --jobs %d: %.1f s (%.0f devices a minute), %
   "$n" "$fleet_jobs" "$fleet" "$(echo "$n * 60 / $fleet" | bc -l)" "$(echo "$user + $system" | bc)"
 printf " peak resident %d MiB\n" "$((rss / 1024))"
 head -1 "$top/summary"
+if [ "$apply_devices" -gt 0 ]; then
+  printf "%d devices, one setting with apply --inventory (devices in turn, each saved and waited" \
+    "$apply_devices"
+  printf " for through a restart of %s s): %.1f s (%.0f devices a minute), %.1f s CPU," "$restart" \
+    "$applied" "$(echo "$apply_devices * 60 / $applied" | bc -l)" \
+    "$(echo "$apply_user + $apply_system" | bc)"
+  printf " peak resident %d MiB\n" "$((apply_rss / 1024))"
+  sort "$top/apply-requests" | uniq -c | while read -r k g b x s; do
+    echo "exchanges per device applied: $((g + b + x)) reads ($g GET, $b GETBULK, $x GET-NEXT)" \
+      "+ $s SET ($k of $apply_devices devices)"
+  done
+  head -1 "$top/apply-summary"
+fi

@@ -16,11 +16,11 @@
 namespace settings {
 namespace {
 
-// The device as an export reads it now, through the session the switches set up.
-Export readNow(const QString& address, const ReadProgress& progress) {
+// The device as an export reads it now.
+Export readNow(const qv::Target& target, const QString& address, const ReadProgress& progress) {
     ReadOptions options;
     options.progress = progress;
-    return readDevice(qv::sessionTarget(), address, options);
+    return readDevice(target, address, options);
 }
 
 namespace tmw = tables::main_window;
@@ -97,15 +97,21 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
         for (const PageScalar& s : scalars)
             if (s.name == line.name)
                 var = &s;
+        std::optional<PageScalar> cell;
         if (var == nullptr) {
-            const auto cell = planned.before.find(line.name);
-            if (cell == planned.before.end())
+            // A table cell: the device's rows are changed, never added to.
+            cell = pageCell(device.page, line.name);
+            if (!planned.before.count(line.name))
+                throw Refused(where(fileSection.path, line.name, line.number) +
+                              (cell ? QStringLiteral(": the device has no such row (apply "
+                                                     "changes rows, it does not add them)")
+                                    : QStringLiteral(": no such setting on this page")));
+            if (!cell)
                 throw Refused(where(fileSection.path, line.name, line.number) +
                               QStringLiteral(": no such setting on this page"));
-            if (cell->second != line.value && line.value != QLatin1String(kSecret))
-                throw Refused(where(fileSection.path, line.name, line.number) +
-                              QStringLiteral(": table rows are not applied yet"));
-            continue;
+            if (planned.before.at(line.name) == line.value)
+                continue;
+            var = &*cell;
         }
         // The device keeps its secrets; read-only and status values and commands are never
         // written.
@@ -124,7 +130,7 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
     if (rules == nullptr)
         throw Refused(where(fileSection.path, {}, 0) +
                       QStringLiteral(": apply cannot write this page yet (%1)").arg(device.page));
-    planned.plan = rules({scalars, planned.before, wanted, caps});
+    planned.plan = rules({scalars, planned.before, wanted, caps, device.page});
     if (const auto& r = planned.plan.refusal)
         throw Refused(where(fileSection.path, planned.plan.refusedSetting,
                             lineOf.value(planned.plan.refusedSetting)) +
@@ -139,20 +145,29 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
             sent = sent || (w.var.name == name && w.value == value);
         if (!sent)
             throw Refused(where(fileSection.path, name, lineOf.value(name)) +
-                          QStringLiteral(": the page does not write this setting as the file "
-                                         "gives it"));
+                          (pageCell(device.page, name)
+                               ? QStringLiteral(": the page does not write this table cell as "
+                                                "the file gives it")
+                               : QStringLiteral(": the page does not write this setting as the "
+                                                "file gives it")));
     }
     // As diff shows the change, secrets masked.
     Export was{{}, {}, {}, {}, {Section{fileSection.path, device.page, {}}}};
     Export will = was;
-    for (const PageScalar& s : scalars) {
+    const auto show = [&](const PageScalar& s) {
         const auto b = planned.before.find(s.name);
         const auto w = wanted.find(s.name);
         if (b != planned.before.end())
             was.sections[0].lines.push_back({s.name, shownValue(s, b->second), {}});
         if (w != wanted.end())
             will.sections[0].lines.push_back({s.name, shownValue(s, w->second), {}});
-    }
+    };
+    for (const PageScalar& s : scalars)
+        show(s);
+    for (const Line& line : fileSection.lines)
+        if (line.answered() && planned.wanted.count(line.name))
+            if (const std::optional<PageScalar> cell = pageCell(device.page, line.name))
+                show(*cell);
     planned.differences = compare(was, will, true);
     return planned;
 }
@@ -186,12 +201,13 @@ Plan makePlan(const Export& file, const Export& device, const rules::Capabilitie
 }
 
 // One SET of the variables with their texts. Returns the failure's text, empty on success.
-QString setVariables(const std::vector<std::pair<QvSNMPVarDef, QString>>& values,
+QString setVariables(const qv::Target& target,
+                     const std::vector<std::pair<QvSNMPVarDef, QString>>& values,
                      const std::vector<QString>& oids) {
     std::vector<QvSNMPVarDef> defs;
     for (const auto& v : values)
         defs.push_back(v.first);
-    QvSNMPRequest request;
+    QvSNMPRequest request(target);
     request.vars = QvSNMPVarList(defs, MVT_SV, 0);
     for (int i = 0; i < request.vars.count(); ++i) {
         request.vars.item(i).oid = oids[size_t(i)];
@@ -207,7 +223,7 @@ QString setVariables(const std::vector<std::pair<QvSNMPVarDef, QString>>& values
 }
 
 // The writes, a SET per exchange in the order given; stops at the first failure.
-QString writeAll(const std::vector<PageWrite>& writes, bool useBefore) {
+QString writeAll(const qv::Target& target, const std::vector<PageWrite>& writes, bool useBefore) {
     for (size_t first = 0; first < writes.size();) {
         std::vector<std::pair<QvSNMPVarDef, QString>> values;
         std::vector<QString> oids;
@@ -217,23 +233,23 @@ QString writeAll(const std::vector<PageWrite>& writes, bool useBefore) {
                                 useBefore ? writes[end].before : writes[end].value);
             oids.push_back(writes[end].var.oid);
         }
-        if (QString failure = setVariables(values, oids); !failure.isEmpty())
+        if (QString failure = setVariables(target, values, oids); !failure.isEmpty())
             return failure;
         first = end;
     }
     return {};
 }
 
-QString command(const QvSNMPVarDef& def, const QString& label) {
+QString command(const qv::Target& target, const QvSNMPVarDef& def, const QString& label) {
     const QvSNMPVarList expanded(std::span(&def, 1), SVT_SV, 0);
-    return setVariables({{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
+    return setVariables(target, {{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
 }
 
 // Waits until the device answers its cheapest object again.
-bool waitUntilAnswering() {
+bool waitUntilAnswering(const qv::Target& target) {
     QDeadlineTimer deadline(kRestartWaitMs);
     while (!deadline.hasExpired()) {
-        QvSNMPRequest probe;
+        QvSNMPRequest probe(target);
         probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
         QvSNMPError failure;
         probe.onComplete = [&](const QvSNMPError& e) { failure = e; };
@@ -305,8 +321,8 @@ QStringList mismatches(const Plan& plan, const Export& after) {
 
 } // namespace
 
-int applySettings(const Export& file, const QString& address, const ApplyOptions& o,
-                  QTextStream& out, QTextStream& err) {
+ApplyOutcome applySettings(const Export& file, const qv::Target& target, const QString& address,
+                           const ApplyOptions& o, QTextStream& out, QTextStream& err) {
     const auto progress = [&](const QString& text) {
         if (!o.quiet)
             err << "kw9100-settings: " << address << ": " << text << Qt::endl;
@@ -322,7 +338,7 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         reading.wanted = inFile;
     reading.page = [&](const QString& path) { progress(QStringLiteral("read ") + path); };
     reading.capabilities = [&](const rules::Capabilities& c) { caps = c; };
-    const Export before = readNow(address, reading);
+    const Export before = readNow(target, address, reading);
     if (!o.backup.isEmpty()) {
         QSaveFile backup(o.backup);
         if (!backup.open(QIODevice::WriteOnly) || backup.write(toText(before).toUtf8()) < 0 ||
@@ -335,7 +351,9 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
     if (o.dryRun || !plan.writes()) {
         printPlan(plan, saveSupported, out);
         out.flush();
-        return plan.writes() ? 1 : 0;
+        if (!plan.writes())
+            return {};
+        return {ApplyOutcome::End::WouldChange};
     }
 
     std::vector<const PlannedPage*> written;
@@ -347,10 +365,12 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             out << where(p.path, {}, 0) << " question: " << q.caption << ": " << q.text
                 << " (answered OK, as the file asks)\n";
         written.push_back(&p);
-        const QString failure = writeAll(p.plan.writes, false);
+        const QString failure = writeAll(target, p.plan.writes, false);
         if (failure.isEmpty())
             continue;
-        out << where(p.path, {}, 0) << ": the device refused the write: " << failure << "\n";
+        const QString cause =
+            where(p.path, {}, 0) + QStringLiteral(": the device refused the write: ") + failure;
+        out << cause << "\n";
         ReadProgress quietRead;
         quietRead.wanted = inFile;
         Export was = before;
@@ -359,11 +379,12 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
         std::vector<PageDifferences> left;
         if (saveSupported) {
             progress(QStringLiteral("discard the changes not saved"));
-            const QString discarded = command(tmw::kSaveActivate[1], QStringLiteral("Discard"));
+            const QString discarded =
+                command(target, tmw::kSaveActivate[1], QStringLiteral("Discard"));
             if (!discarded.isEmpty())
                 out << "discard failed: " << discarded << "\n";
         }
-        left = compare(was, readNow(address, quietRead), true); // addresses too
+        left = compare(was, readNow(target, address, quietRead), true); // addresses too
         // What the device still holds of the run (values it took at once, or all it took on a
         // device without discard) is written back, in reverse order.
         const auto stillChanged = [&](const QString& path, const QString& name) {
@@ -386,49 +407,51 @@ int applySettings(const Export& file, const QString& address, const ApplyOptions
             for (size_t k = 0; k < back.size(); ++k)
                 back[k].exchange = int(k);
             for (const PageWrite& w : back)
-                if (const QString undone = writeAll({w}, true); !undone.isEmpty())
+                if (const QString undone = writeAll(target, {w}, true); !undone.isEmpty())
                     out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
                         << "\n";
         }
-        const auto again = compare(was, readNow(address, quietRead), false);
+        const auto again = compare(was, readNow(target, address, quietRead), false);
         if (again.empty()) {
             out << "rolled back: the device is as it was\n";
         } else {
             out << "rolled back, but the device is not as it was:\n" << differencesText(again);
         }
         out.flush();
-        return 1;
+        return {ApplyOutcome::End::RolledBack, cause, again.empty()};
     }
 
     if (saveSupported || plan.restart) {
         progress(saveSupported ? QStringLiteral("save and activate") : QStringLiteral("restart"));
         if (saveSupported)
-            command(tmw::kSaveActivate[0], QStringLiteral("Activate"));
+            command(target, tmw::kSaveActivate[0], QStringLiteral("Activate"));
         else
-            command(tmw::kRestartCommand[0], QStringLiteral("Reboot"));
+            command(target, tmw::kRestartCommand[0], QStringLiteral("Reboot"));
     }
     if (!plan.disconnects.isEmpty()) {
         // The device is elsewhere now: say where instead of waiting for it here.
         for (const QString& d : plan.disconnects)
             out << "written, not verified: " << d << "\n";
         out.flush();
-        return 0;
+        return {ApplyOutcome::End::Elsewhere, plan.disconnects.join(QStringLiteral("; "))};
     }
     if (saveSupported || plan.restart) {
         // The answer to the command may be lost to the restart itself: the wait decides.
-        if (!waitUntilAnswering())
+        if (!waitUntilAnswering(target))
             throw Unreachable(QStringLiteral("the device did not answer again after its restart"));
     }
     progress(QStringLiteral("verify"));
     ReadProgress verifying;
     verifying.wanted = inFile;
-    const QStringList wrong = mismatches(plan, readNow(address, verifying));
+    const QStringList wrong = mismatches(plan, readNow(target, address, verifying));
     for (const QString& w : wrong)
         out << w << "\n";
-    if (wrong.isEmpty())
-        out << "applied and verified\n";
     out.flush();
-    return wrong.isEmpty() ? 0 : 1;
+    if (!wrong.isEmpty())
+        return {ApplyOutcome::End::Unverified, wrong.join(QStringLiteral("; "))};
+    out << "applied and verified\n";
+    out.flush();
+    return {ApplyOutcome::End::Verified};
 }
 
 } // namespace settings

@@ -7,6 +7,7 @@
 // rolls back: discard where the device saves on command, else the values read before written
 // back in reverse order.
 #include "settings/settings_file.h"
+#include "snmplib/exchange.h"
 
 #include <QString>
 #include <QTextStream>
@@ -27,10 +28,30 @@ public:
     using Failure::Failure;
 };
 
-// Runs the apply; the plan and the outcome go to `out`, progress to `err`. Returns the exit
-// status: dry run 0 nothing would change, 1 something would; apply 0 every setting of `file`
-// reads as it says, 1 otherwise. Raises Refused (exit 2), Unreachable, FormatError.
-int applySettings(const Export& file, const QString& address, const ApplyOptions& options,
-                  QTextStream& out, QTextStream& err);
+// How one device's apply ended.
+struct ApplyOutcome {
+    enum class End {
+        Unchanged,   // the device already reads as the file says: nothing written
+        WouldChange, // dry run: the plan writes
+        Verified,    // written, saved (or restarted) and read again as the file says
+        Elsewhere,   // written; the device answers elsewhere now (--allow-disconnect)
+        Unverified,  // written, but some settings read otherwise
+        RolledBack,  // a write refused or unanswered stopped the run, which was rolled back
+    };
+    End end = End::Unchanged;
+    QString cause{};       // Unverified, RolledBack: why, in a line
+    bool restored = false; // RolledBack: the device reads as it did before the run
+    // The one-device exit status: 0 unchanged, applied and verified (or answering elsewhere);
+    // 1 something would change (dry run) or did not take.
+    int status() const {
+        return end == End::Unchanged || end == End::Verified || end == End::Elsewhere ? 0 : 1;
+    }
+};
+
+// Runs the apply on the device of `target` (`address` as given, for the texts); the plan and
+// the outcome go to `out`, progress to `err`. Raises Refused (exit 2), Unreachable,
+// FormatError.
+ApplyOutcome applySettings(const Export& file, const qv::Target& target, const QString& address,
+                           const ApplyOptions& options, QTextStream& out, QTextStream& err);
 
 } // namespace settings

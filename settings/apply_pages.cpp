@@ -24,6 +24,16 @@ PageRules pageRules(const QString& page) {
         return &plans::lan;
     if (page == u"TFM_DHCP")
         return &plans::dhcp;
+    if (page == u"TFM_MultiSSIDNewForm")
+        return &plans::multiSsidNew;
+    if (page == u"TFM_MultiSSIDForm")
+        return &plans::multiSsid;
+    if (page == u"TFM_Performace")
+        return &plans::performance;
+    if (page == u"TFM_Encrypt")
+        return &plans::encrypt;
+    if (page == u"TFM_Group")
+        return &plans::group;
     if (page == u"TFM_LogSet")
         return &plans::logSettings;
     if (page == u"TSNTPForm")

@@ -43,6 +43,7 @@ struct PageInput {
     const PageValues& before; // as read from the device
     const PageValues& wanted; // with the file's lines over them
     const rules::Capabilities& caps;
+    const QString& page; // the page class
 };
 
 // A command (restart, factory reset, transfers, save, discard, survey refresh): never written

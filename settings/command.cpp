@@ -26,6 +26,9 @@ constexpr char kUsage[] =
     "       kw9100-settings diff --inventory FILE BASELINE [--volatile] [--jobs N] [-o FILE]\n"
     "       kw9100-settings apply FILE /IADDRESS [SWITCHES...] [--dry-run] [--backup FILE]\n"
     "                       [--skip-missing] [--allow-disconnect] [-q]\n"
+    "       kw9100-settings apply --inventory FILE SETTINGS [--dry-run] [--canary N]\n"
+    "                       [--stop-on-error] [--backup DIR] [--skip-missing]\n"
+    "                       [--allow-disconnect] [-q]\n"
     "\n"
     "export   reads every page the device has and writes its settings as text\n"
     "diff     prints the settings in which two exports, or an export and a live\n"
@@ -37,7 +40,10 @@ constexpr char kUsage[] =
     "With --inventory, every device of FILE (one a line: address and switches) is\n"
     "read, several at once: export writes DIR/<address>.txt when a setting changed,\n"
     "diff compares each with BASELINE; exit status 0 every device read (and, for\n"
-    "diff, like the baseline), 1 some failed (or differ), 2 trouble.\n"
+    "diff, like the baseline), 1 some failed (or differ), 2 trouble. apply puts\n"
+    "SETTINGS on each device in turn, rolling back one that fails; exit status 0\n"
+    "every device applied and verified or unchanged, 1 some not (dry run: 0\n"
+    "nothing would change, 1 something would, 2 a device refuses or fails), 2 trouble.\n"
     "\n"
     "SWITCHES are the module's: /I address, /R and /W communities, /v version\n"
     "(0 SNMPv1, 1 SNMPv2c, 3 SNMPv3), /t port, /c context name, /d context engine ID,\n"
@@ -54,6 +60,10 @@ constexpr char kUsage[] =
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
     "  --dry-run    apply: print the plan, write nothing\n"
     "  --backup FILE  apply: keep the device's export from before the run in FILE\n"
+    "               (with --inventory: DIR/<address>.txt)\n"
+    "  --canary N   apply --inventory: the first N devices first, the rest only when\n"
+    "               all N were applied and verified\n"
+    "  --stop-on-error  apply --inventory: no device after the first that fails\n"
     "  --skip-missing  apply: leave out pages the device does not have\n"
     "  --allow-disconnect  apply: go ahead with a change that cuts this host off\n"
     "  --help       this text\n";
@@ -69,6 +79,8 @@ struct Options {
     int jobs = FleetOptions{}.jobs;
     bool bulk = true;
     ApplyOptions apply;
+    int canary = 0;
+    bool stopOnError = false;
     QStringList rest; // operands and the host's switches, in order
 };
 
@@ -97,6 +109,13 @@ Options takeOwnArguments(const QStringList& arguments) {
             o.jobs = operand("a number").toInt(&ok);
             if (!ok || o.jobs < 1)
                 throw UsageError{QStringLiteral("--jobs needs a number of 1 or more")};
+        } else if (a == u"--canary") {
+            bool ok = false;
+            o.canary = operand("a number").toInt(&ok);
+            if (!ok || o.canary < 1)
+                throw UsageError{QStringLiteral("--canary needs a number of 1 or more")};
+        } else if (a == u"--stop-on-error") {
+            o.stopOnError = true;
         } else if (a == u"--git") {
             o.git = true;
         } else if (a == u"--no-bulk") {
@@ -182,11 +201,18 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     Options o;
     try {
         o = takeOwnArguments(arguments);
+        if ((o.canary > 0 || o.stopOnError) && (o.verb != u"apply" || o.inventory.isEmpty()))
+            throw UsageError{QStringLiteral("--canary and --stop-on-error go with apply "
+                                            "--inventory")};
         if (!o.inventory.isEmpty()) {
-            FleetRun run{o.verb,  o.inventory,       o.into,   o.git, o.jobs, o.bulk,
-                         o.quiet, o.includeVolatile, o.output, o.rest};
-            if (o.verb != u"export" && o.verb != u"diff")
-                throw UsageError{QStringLiteral("--inventory goes with export or diff")};
+            FleetRun run{o.verb,       o.inventory,       o.into,   o.git,  o.jobs,  o.bulk,
+                         o.quiet,      o.includeVolatile, o.output, o.rest, o.apply, o.canary,
+                         o.stopOnError};
+            if (o.verb != u"export" && o.verb != u"diff" && o.verb != u"apply")
+                throw UsageError{QStringLiteral("--inventory goes with export, diff or apply")};
+            if (o.verb == u"apply" && o.rest.size() != 1)
+                throw UsageError{QStringLiteral("apply --inventory needs one settings file, no "
+                                                "device")};
             if (o.verb == u"export" && (o.into.isEmpty() || !o.rest.isEmpty()))
                 throw UsageError{QStringLiteral("export --inventory needs --into DIR, no device")};
             if (o.verb == u"diff" && o.rest.size() != 1)
@@ -218,7 +244,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             if (o.rest.isEmpty())
                 throw UsageError{QStringLiteral("apply needs an export to apply")};
             const Export file = readExportFile(o.rest.first());
-            return applySettings(file, startSession(o.rest.mid(1)), o.apply, out, err);
+            const QString address = startSession(o.rest.mid(1));
+            return applySettings(file, qv::sessionTarget(), address, o.apply, out, err).status();
         }
         throw UsageError{o.verb.isEmpty() ? QStringLiteral("no verb given")
                                           : QStringLiteral("unknown verb %1").arg(o.verb)};

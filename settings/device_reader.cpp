@@ -381,4 +381,22 @@ std::vector<PageScalar> pageScalars(const QString& page) {
     return scalars;
 }
 
+std::optional<PageScalar> pageCell(const QString& page, const QString& name) {
+    static const QRegularExpression cellName(
+        QStringLiteral("^([^\\[]+)\\[([0-9]+(?:\\.[0-9]+)*)\\]$"));
+    const QRegularExpressionMatch m = cellName.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    for (const tpt::PageTable& table : tpt::readsOf(page.toStdString())) {
+        if (table.kind != MVT_FMV && table.kind != MVT_UMV)
+            continue;
+        const QvSNMPVarList vars(table.vars, table.kind, table.keys);
+        for (int i = 0; i < vars.count(); ++i)
+            if (!vars.isKey(i) && vars.item(i).name == m.captured(1))
+                return PageScalar{table.vars[size_t(i)], vars.BaseOid(i) + u'.' + m.captured(2),
+                                  name};
+    }
+    return std::nullopt;
+}
+
 } // namespace settings

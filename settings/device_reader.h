@@ -16,6 +16,7 @@
 #include "snmplib/varlist.h"
 
 #include <functional>
+#include <optional>
 #include <QString>
 
 namespace settings {
@@ -57,6 +58,9 @@ struct PageScalar {
 };
 // Every readable scalar of the page class, in the order an export lists them.
 std::vector<PageScalar> pageScalars(const QString& page);
+// A table cell of the page as an export names it ("adRateTableRate[3]", the column and the
+// instance's arcs) with the OID of that cell; none when the page has no such column.
+std::optional<PageScalar> pageCell(const QString& page, const QString& name);
 
 // A variable whose value is a secret (keys, pass phrases, passwords, RADIUS secrets): written as
 // kSecret. So is every value the device masks (asterisks only).

@@ -4,6 +4,7 @@
 #include "settings/command.h"
 #include "settings/compare.h"
 #include "settings/fleet.h"
+#include "snmplib/qv_exception.h"
 
 #include <cstdio>
 #include <optional>
@@ -94,17 +95,16 @@ QString commitMessage(const QStringList& changed) {
            changed.join(u'\n') + u'\n';
 }
 
-} // namespace
-
-int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& deviceFileDir,
-             QTextStream& out, QTextStream& err) {
-    const std::vector<InventoryLine> lines = readInventory(run.inventory);
+// The inventory's devices with their session parameters. Raises FormatError naming the line of
+// a device listed twice or a switch that cannot be used.
+std::vector<FleetDevice> inventoryDevices(const QString& inventory, const qv::Target& defaults,
+                                          const QString& deviceFileDir) {
     std::vector<FleetDevice> devices;
     QHash<QString, int> listed; // address -> line
-    for (const InventoryLine& line : lines) {
+    for (const InventoryLine& line : readInventory(inventory)) {
         const auto where = [&](const QString& what) {
             return FormatError(
-                QStringLiteral("%1: line %2: %3").arg(run.inventory).arg(line.number).arg(what));
+                QStringLiteral("%1: line %2: %3").arg(inventory).arg(line.number).arg(what));
         };
         if (listed.contains(line.address))
             throw where(QStringLiteral("%1 is listed on line %2 already")
@@ -117,6 +117,139 @@ int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& dev
             throw where(e.text());
         }
     }
+    return devices;
+}
+
+// How the devices of an apply over the fleet ended, each with its device (and cause).
+struct ApplyTally {
+    QStringList applied; // dry run: would change
+    QStringList unchanged;
+    QStringList refused;
+    QStringList failed;
+    QStringList notAttempted;
+};
+
+// The settings file applied to every device in turn: apply writes with synchronous requests
+// (a device's writes, save and restart wait go one after another), so devices go one at a time.
+// Each device's session is closed once its apply has ended.
+int applyFleet(const FleetRun& run, const std::vector<FleetDevice>& devices, QTextStream& out,
+               QTextStream& err) {
+    const Export file = readExportFile(run.operands.first());
+    const QString backupDir = run.apply.backup;
+    if (!backupDir.isEmpty() && !QFileInfo(backupDir).isDir())
+        throw FormatError(QStringLiteral("%1: not a directory").arg(backupDir));
+    const bool dryRun = run.apply.dryRun;
+    ApplyTally tally;
+    QString stopped; // why the devices after it were not attempted
+    bool canaryFailed = false;
+    FleetCount count;
+    count.left = int(devices.size());
+    {
+        Progress progress(err, run.quiet, int(devices.size()));
+        for (size_t i = 0; i < devices.size(); ++i) {
+            const FleetDevice& device = devices[i];
+            if (!stopped.isEmpty()) {
+                tally.notAttempted << device.address;
+                continue;
+            }
+            ApplyOptions options = run.apply;
+            options.quiet = true; // the fleet's one line instead of a device's pages
+            if (!backupDir.isEmpty())
+                options.backup = QDir(backupDir).filePath(device.address + QStringLiteral(".txt"));
+            QString text;
+            QString pages;
+            QTextStream deviceOut(&text);
+            QTextStream silent(&pages);
+            QStringList* into = &tally.failed; // where the device is listed
+            QString entry = device.address;
+            try {
+                const ApplyOutcome outcome =
+                    applySettings(file, device.target, device.address, options, deviceOut, silent);
+                switch (outcome.end) {
+                case ApplyOutcome::End::Unchanged:
+                    into = &tally.unchanged;
+                    break;
+                case ApplyOutcome::End::WouldChange:
+                case ApplyOutcome::End::Verified:
+                    into = &tally.applied;
+                    break;
+                case ApplyOutcome::End::Elsewhere:
+                    into = &tally.applied;
+                    entry += QStringLiteral(" (written, not verified: %1)").arg(outcome.cause);
+                    break;
+                case ApplyOutcome::End::Unverified:
+                    entry += QStringLiteral(": not as the file says: ") + outcome.cause;
+                    break;
+                case ApplyOutcome::End::RolledBack:
+                    entry +=
+                        QStringLiteral(": ") + outcome.cause +
+                        (outcome.restored ? QStringLiteral("; rolled back, as it was")
+                                          : QStringLiteral("; rolled back, but not as it was"));
+                    break;
+                }
+            } catch (const Refused& e) {
+                into = &tally.refused;
+                entry += QStringLiteral(": ") + e.text();
+            } catch (const Failure& e) {
+                entry += QStringLiteral(": ") + e.text();
+            } catch (const QvException& e) {
+                entry += QStringLiteral(": ") + e.text();
+            }
+            qv::releaseTarget(device.target);
+            into->append(entry);
+            const bool ok = into != &tally.refused && into != &tally.failed;
+            deviceOut.flush();
+            // The plan of a dry run, and what a failed device's rollback found, under its name.
+            if (!text.isEmpty() && into != &tally.unchanged && (dryRun || !ok))
+                out << "== " << device.address << "\n" << text << "\n";
+            --count.left;
+            ++(ok ? count.done : count.failed);
+            progress(count);
+            canaryFailed = canaryFailed || (!ok && i < size_t(run.canary));
+            if (!ok && run.stopOnError)
+                stopped = QStringLiteral("at the first device that failed (--stop-on-error)");
+            else if (canaryFailed && i + 1 == size_t(run.canary))
+                stopped = QStringLiteral(
+                              "after the canary devices, not all of which passed (--canary %1)")
+                              .arg(run.canary);
+        }
+    }
+    out << QStringLiteral("devices: %1, %2: %3, unchanged: %4, refused: %5, failed: %6, not "
+                          "attempted: %7\n")
+               .arg(devices.size())
+               .arg(dryRun ? QStringLiteral("would change")
+                           : QStringLiteral("applied and verified"))
+               .arg(tally.applied.size())
+               .arg(tally.unchanged.size())
+               .arg(tally.refused.size())
+               .arg(tally.failed.size())
+               .arg(tally.notAttempted.size());
+    const auto list = [&](const char* what, const QStringList& entries) {
+        for (const QString& e : entries)
+            out << what << ' ' << e << '\n';
+    };
+    list(dryRun ? "would change" : "applied", tally.applied);
+    list("unchanged", tally.unchanged);
+    list("refused", tally.refused);
+    list("failed", tally.failed);
+    list("not attempted", tally.notAttempted);
+    if (!stopped.isEmpty())
+        out << "stopped " << stopped << '\n';
+    out.flush();
+    const bool trouble = !tally.refused.isEmpty() || !tally.failed.isEmpty();
+    if (dryRun)
+        return trouble ? kExitTrouble : tally.applied.isEmpty() ? kExitSame : kExitDifferent;
+    return trouble || !tally.notAttempted.isEmpty() ? kExitDifferent : kExitSame;
+}
+
+} // namespace
+
+int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& deviceFileDir,
+             QTextStream& out, QTextStream& err) {
+    const std::vector<FleetDevice> devices =
+        inventoryDevices(run.inventory, defaults, deviceFileDir);
+    if (run.verb == u"apply")
+        return applyFleet(run, devices, out, err);
     const bool exporting = run.verb == u"export";
     std::optional<Export> baseline;
     if (exporting) {

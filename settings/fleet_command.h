@@ -1,7 +1,9 @@
 #pragma once
 // kw9100-settings over an inventory: export into a directory of files (one per device, rewritten
-// only when a setting changed, optionally committed to git once per run) or diff of every device
-// against one baseline export; progress on standard error and a summary at the end.
+// only when a setting changed, optionally committed to git once per run), diff of every device
+// against one baseline export, or apply of one settings file to every device; progress on
+// standard error and a summary at the end.
+#include "settings/apply.h"
 #include "snmplib/exchange.h"
 
 #include <QString>
@@ -11,7 +13,7 @@
 namespace settings {
 
 struct FleetRun {
-    QString verb; // "export" or "diff"
+    QString verb; // "export", "diff" or "apply"
     QString inventory;
     QString into; // export: the devices' files
     bool git = false;
@@ -20,12 +22,17 @@ struct FleetRun {
     bool quiet = false;
     bool includeVolatile = false; // diff
     QString output;               // diff: instead of standard output
-    QStringList operands;         // diff: the baseline export
+    QStringList operands;         // diff: the baseline export; apply: the settings file
+    ApplyOptions apply;           // apply: its backup a directory (<address>.txt)
+    int canary = 0;               // apply: devices applied first, the rest only if all passed
+    bool stopOnError = false;     // apply: no device after the first that fails
 };
 
-// The run's exit status: 0 every device read (diff: and like the baseline), 1 some failed (diff:
-// or differ), 2 trouble (files, git). `defaults`: the session parameters the module starts with.
-// Raises FormatError for an inventory or baseline that cannot be used.
+// The run's exit status: 0 every device read (diff: and like the baseline; apply: applied and
+// verified, or unchanged), 1 some failed (diff: or differ; apply: refused, failed or not
+// attempted), 2 trouble (files, git). A dry run of apply: 0 nothing would change, 1 something
+// would, 2 a device refuses or fails. `defaults`: the session parameters the module starts with.
+// Raises FormatError for an inventory, baseline or settings file that cannot be used.
 int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& deviceFileDir,
              QTextStream& out, QTextStream& err);
 

@@ -4,6 +4,7 @@
 // values among those of its section is here.
 #include "settings/apply_pages.h"
 
+#include <optional>
 #include <QStringList>
 
 namespace settings::plans {
@@ -14,6 +15,15 @@ const PageScalar* scalarOf(const PageInput& in, const QvSNMPVarDef& def);
 QString valueOf(const PageValues& values, const QString& name);
 // Whether the file changes anything of the page.
 bool pageChanges(const PageInput& in);
+// The table cell `column[instance]` of the page as the file names it, with its OID, to be
+// written like a scalar; none when the page has no such column.
+std::optional<PageScalar> cellOf(const PageInput& in, const QvSNMPVarDef& column,
+                                 const QString& instance);
+// The instances ("3", "1.2") of the rows the values hold for that column, in the table's order.
+QStringList rowsOf(const PageValues& values, const QvSNMPVarDef& column);
+// The cell's text, empty when the values do not hold it.
+QString cellValue(const PageValues& values, const QvSNMPVarDef& column, const QString& instance);
+
 // The static DHCP entries' addresses (the "IP" column of the slot table) as an export names them.
 QStringList staticAddresses(const PageValues& values);
 
@@ -22,6 +32,15 @@ PagePlan information(const PageInput& in);
 PagePlan mode(const PageInput& in);
 PagePlan lan(const PageInput& in);
 PagePlan dhcp(const PageInput& in);
+
+// plans_multi_ssid.cpp
+PagePlan multiSsidNew(const PageInput& in);
+PagePlan multiSsid(const PageInput& in);
+
+// plans_radio.cpp
+PagePlan performance(const PageInput& in);
+PagePlan encrypt(const PageInput& in);
+PagePlan group(const PageInput& in);
 
 // plans_service.cpp
 PagePlan logSettings(const PageInput& in);

@@ -3,6 +3,7 @@
 #include "platform/echo_probe.h"
 #include "rules/dhcp.h"
 #include "rules/lan.h"
+#include "rules/messages.h"
 #include "rules/mode.h"
 #include "snmplib/session.h"
 #include "tables/dhcp.h"
@@ -10,6 +11,7 @@
 #include "tables/lan.h"
 #include "tables/mode.h"
 
+#include <algorithm>
 #include <QHash>
 
 namespace settings::plans {
@@ -163,21 +165,21 @@ PagePlan lan(const PageInput& in) {
     return plan;
 }
 
-// "Advanced \ DHCP Server", its dynamic tab: the server function, then the pool while the server
-// is on, checked by rules::dhcp in the page's order; the count-down follows unless the device
-// saves on command. The static slots are table rows, not written here.
-PagePlan dhcp(const PageInput& in) {
-    namespace td = tables::dhcp;
-    PagePlan plan;
-    if (!pageChanges(in))
-        return plan;
+namespace {
+
+namespace td = tables::dhcp;
+
+// The dynamic tab's Apply: the server function, then the pool while the server is on, checked by
+// rules::dhcp in the page's order; the count-down follows unless the device saves on command.
+// Refuses into `plan` and returns false.
+bool dhcpDynamic(const PageInput& in, PagePlan& plan) {
     const PageScalar* function = scalarOf(in, td::kServerFunction[td::kFunction]);
     const PageScalar* system = scalarOf(in, td::kSystemAddress[td::kSystemIp]);
     std::array<const PageScalar*, std::size(td::kDynamicPool)> pool{};
     for (size_t i = 0; i < pool.size(); ++i)
         pool[i] = scalarOf(in, td::kDynamicPool[i]);
     if (!function || std::find(pool.begin(), pool.end(), nullptr) != pool.end())
-        return plan;
+        return true;
     const auto wanted = [&](int i) { return valueOf(in.wanted, pool[size_t(i)]->name); };
     const rules::dhcp::DynamicApply outcome = rules::dhcp::applyDynamic(
         {valueOf(in.wanted, function->name) == QLatin1String(td::kFunctionOptions[1].label),
@@ -198,10 +200,11 @@ PagePlan dhcp(const PageInput& in) {
         plan.refusal = outcome.refusal;
         plan.refusedSetting =
             pool[size_t(kFields.value(outcome.refusal->field, td::kPoolStart))]->name;
-        return plan;
+        return false;
     }
-    plan.writes.push_back(
-        {*function, valueOf(in.wanted, function->name), valueOf(in.before, function->name), 0});
+    const int exchange = int(plan.writes.size());
+    plan.writes.push_back({*function, valueOf(in.wanted, function->name),
+                           valueOf(in.before, function->name), exchange});
     if (outcome.writePool) {
         const rules::dhcp::DynamicEdit& e = outcome.edit;
         for (size_t i = 0; i < pool.size(); ++i) {
@@ -214,10 +217,134 @@ PagePlan dhcp(const PageInput& in) {
                 value = e.wins;
             else if (i == td::kPoolDns)
                 value = e.dns;
-            plan.writes.push_back({*pool[i], value, valueOf(in.before, pool[i]->name), 1});
+            plan.writes.push_back(
+                {*pool[i], value, valueOf(in.before, pool[i]->name), exchange + 1});
         }
     }
     plan.restart = true;
+    return true;
+}
+
+// The slot columns in the dialog's order, and a slot of the values by its row.
+constexpr int kSlotColumns[] = {td::kSlotIp,   td::kSlotMac, td::kSlotMask,   td::kSlotGateway,
+                                td::kSlotWins, td::kSlotDns, td::kSlotDomain, td::kSlotStatus};
+rules::dhcp::Slot slotOf(const PageValues& values, const QString& row) {
+    const auto cell = [&](int column) { return cellValue(values, td::kStaticPool[column], row); };
+    return {cell(td::kSlotIp),   cell(td::kSlotMac), cell(td::kSlotMask),   cell(td::kSlotGateway),
+            cell(td::kSlotWins), cell(td::kSlotDns), cell(td::kSlotDomain), cell(td::kSlotStatus)};
+}
+QString fieldOf(const rules::dhcp::Slot& slot, int column) {
+    const QString* fields[] = {&slot.ip,   &slot.mac, &slot.mask,   &slot.gateway,
+                               &slot.wins, &slot.dns, &slot.domain, &slot.status};
+    return *fields[std::distance(std::begin(kSlotColumns),
+                                 std::ranges::find(kSlotColumns, column))];
+}
+
+// A static entry changed by the file, as the "Static Pool Settings" dialog writes it: an empty
+// slot is a deletion (the row emptied); otherwise the dialog's checks in their order, then (for a
+// row that held an entry, or a MAC another row holds) the row emptied by a SET of its own, the
+// server function, and the entry. The entries as written so far are what the next entry is
+// checked against.
+bool dhcpSlot(const PageInput& in, PagePlan& plan, const QString& row, const QStringList& rows,
+              std::vector<rules::dhcp::Slot>& entries) {
+    const int at = int(rows.indexOf(row));
+    const rules::dhcp::Slot was = entries[size_t(at)];
+    // The device keeps a blank mask, gateway, WINS or DNS as 0.0.0.0, which the dialog refuses
+    // as typed: the file's 0.0.0.0 is the operator's blank field.
+    rules::dhcp::Slot slot = slotOf(in.wanted, row);
+    for (QString* field : {&slot.mask, &slot.gateway, &slot.wins, &slot.dns})
+        if (*field == rules::msg::kFreeAddress)
+            field->clear();
+    const auto refuse = [&](const rules::Refusal& r, int column) {
+        static const QHash<QString, int> kFields = {
+            {QStringLiteral("Ed_AsgIP"), td::kSlotIp},
+            {QStringLiteral("Ed_AsgMac"), td::kSlotMac},
+            {QStringLiteral("Ed_SubMask"), td::kSlotMask},
+            {QStringLiteral("Ed_Gatway"), td::kSlotGateway},
+            {QStringLiteral("Ed_Wins"), td::kSlotWins},
+            {QStringLiteral("Ed_DNS"), td::kSlotDns},
+        };
+        plan.refusal = r;
+        plan.refusedSetting =
+            QString::fromUtf8(td::kStaticPool[kFields.value(r.field, column)].name) + u'[' + row +
+            u']';
+        return false;
+    };
+    const auto writeRow = [&](const rules::dhcp::Slot& values, const rules::dhcp::Slot& before,
+                              int exchange) {
+        for (int column : kSlotColumns)
+            if (const std::optional<PageScalar> cell = cellOf(in, td::kStaticPool[column], row))
+                plan.writes.push_back(
+                    {*cell, fieldOf(values, column), fieldOf(before, column), exchange});
+    };
+    const int exchange = plan.writes.empty() ? 0 : plan.writes.back().exchange + 1;
+    if (rules::dhcp::withBlanksFilled(slot) == rules::dhcp::emptySlot()) {
+        writeRow(rules::dhcp::emptySlot(), was, exchange);
+        entries[size_t(at)] = rules::dhcp::emptySlot();
+        plan.restart = true; // the count-down after a deletion, unless the device saves
+        return true;
+    }
+    QStringList addresses, macs;
+    for (const rules::dhcp::Slot& s : entries) {
+        addresses << s.ip;
+        macs << s.mac;
+    }
+    const rules::dhcp::SlotEdit edit{slot, at + 1, was.ip == rules::msg::kFreeAddress, was.ip,
+                                     was.mac};
+    if (const rules::Check r = rules::dhcp::checkSlotFields(edit, addresses))
+        return refuse(*r, td::kSlotIp);
+    if (rules::dhcp::probeNeeded(edit) &&
+        platform::echoProbe().probe(slot.ip).outcome == platform::ProbeOutcome::InUse)
+        return refuse(rules::dhcp::slotAddressInUse(), td::kSlotIp);
+    const PageScalar* start = scalarOf(in, td::kDynamicPool[td::kPoolStart]);
+    const PageScalar* range = scalarOf(in, td::kDynamicPool[td::kPoolRange]);
+    const PageScalar* system = scalarOf(in, td::kSystemAddress[td::kSystemIp]);
+    if (const rules::Check r =
+            rules::dhcp::checkSlotPlace(edit, start ? valueOf(in.wanted, start->name) : QString(),
+                                        range ? valueOf(in.wanted, range->name) : QString(),
+                                        system ? valueOf(in.before, system->name) : QString()))
+        return refuse(*r, td::kSlotIp);
+    const rules::dhcp::SlotWrite write = rules::dhcp::slotWrite(edit, macs, at);
+    if (write.refusal)
+        return refuse(*write.refusal, td::kSlotMac);
+    if (write.row != at) // the MAC's own slot takes the entry, not the row the file names
+        return refuse(rules::Refusal{QStringLiteral("Reject: DHCPS static IP already exists in "
+                                                    "static DHCP server!"),
+                                     rules::msg::kWarning},
+                      td::kSlotMac);
+    int next = exchange;
+    if (write.clearFirst)
+        writeRow(rules::dhcp::emptySlot(), was, next++);
+    if (const PageScalar* function = scalarOf(in, td::kServerFunction[td::kFunction]))
+        plan.writes.push_back({*function, valueOf(in.wanted, function->name),
+                               valueOf(in.before, function->name), next++});
+    writeRow(rules::dhcp::withBlanksFilled(slot), write.clearFirst ? rules::dhcp::emptySlot() : was,
+             next);
+    entries[size_t(at)] = rules::dhcp::withBlanksFilled(slot);
+    return true;
+}
+
+} // namespace
+
+// "Advanced \ DHCP Server": the dynamic tab's Apply when the file changes it, then each static
+// entry the file changes, as the dialog writes it.
+PagePlan dhcp(const PageInput& in) {
+    PagePlan plan;
+    if (!pageChanges(in))
+        return plan;
+    bool dynamicChanged = false;
+    for (const PageScalar& s : in.scalars)
+        dynamicChanged = dynamicChanged || valueOf(in.wanted, s.name) != valueOf(in.before, s.name);
+    if (dynamicChanged && !dhcpDynamic(in, plan))
+        return plan;
+    const QStringList rows = rowsOf(in.before, td::kStaticPool[td::kSlotIp]);
+    std::vector<rules::dhcp::Slot> entries;
+    for (const QString& row : rows)
+        entries.push_back(slotOf(in.before, row));
+    for (const QString& row : rows)
+        if (slotOf(in.wanted, row) != slotOf(in.before, row) &&
+            !dhcpSlot(in, plan, row, rows, entries))
+            return plan;
     return plan;
 }
 

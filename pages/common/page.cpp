@@ -207,6 +207,10 @@ Write::Write(QvSNMPRequest2Controls* r, bool runIt, ApplyOptions options)
 Write::Write(std::function<bool()> step, bool runIt) : run(std::move(step)), when(runIt) {}
 
 bool writeInOrder(std::initializer_list<Write> writes) {
+    return writeInOrder(std::span(writes.begin(), writes.size()));
+}
+
+bool writeInOrder(std::span<const Write> writes) {
     // A field that could not be read, or a choice missing, anywhere stops the sequence before its
     // first write.
     for (const Write& write : writes)

@@ -199,8 +199,8 @@ struct ApplyOptions {
 };
 bool apply(QvSNMPRequest2Controls& request, ApplyOptions options = {});
 
-// One write of a sequence: a request's apply, or a page step of its own; `when` false leaves it
-// out.
+// One write of a sequence (the ones a page's rules name, in their order): a request's apply, or a
+// page step of its own; `when` false leaves it out.
 struct Write {
     Write(QvSNMPRequest2Controls* request, bool when = true, ApplyOptions options = {});
     Write(std::function<bool()> step, bool when = true);
@@ -213,6 +213,7 @@ struct Write {
 // A collected field that could not be read (QvNotRead), or a collected control without a choice,
 // refuses the whole sequence before anything is sent.
 // True when every write that ran succeeded.
+bool writeInOrder(std::span<const Write> writes);
 bool writeInOrder(std::initializer_list<Write> writes);
 
 // After a successful apply on a device without save-and-activate, the change takes effect by a

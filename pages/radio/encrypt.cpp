@@ -5,31 +5,19 @@
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
 #include "pages/common/selection.h"
-#include "platform/prompter.h"
-#include "rules/address_checks.h"
+#include "rules/encrypt.h"
 #include "rules/messages.h"
 #include "rules/wep_keys.h"
 #include "tables/encrypt.h"
 
 namespace te = tables::encrypt;
 namespace msg = rules::msg;
+namespace re = rules::encrypt;
 
 namespace {
 constexpr int kSecurityTimeout = 5000;
-constexpr qint64 kIntervalMin = 300;
-constexpr qint64 kIntervalMax = 9999999;
-constexpr int kPassPhraseMin = 8;
-constexpr int kPassPhraseMax = 63;
-// Code base without the DNS settings of the security server.
-const QString kCodeBaseWithoutDns = QStringLiteral("3.3.0.156");
 const QString kEnable = QStringLiteral("Enable");
 const QString kHex = QStringLiteral("HEX");
-
-const QStringList kAccessPointAuthentications = {
-    QStringLiteral("Open System"), QStringLiteral("Shared Key"),
-    QStringLiteral("Open System / Shared Key"), QStringLiteral("WPA-Personal"),
-    QStringLiteral("WPA-Enterprise")};
-constexpr int kBridgeAuthentications = 3; // the first three: no WPA between bridges
 } // namespace
 
 TFM_Encrypt::TFM_Encrypt(QWidget* owner) : FormPage(owner) {
@@ -75,7 +63,7 @@ void TFM_Encrypt::FormCreate() {
     security_->Refresh();
     server_->Refresh();
     apMode_->Refresh();
-    if (codeBase_->Refresh() && ui->Codebase->text() == kCodeBaseWithoutDns) {
+    if (codeBase_->Refresh() && ui->Codebase->text() == re::kCodeBaseWithoutDns) {
         for (QWidget* w : std::initializer_list<QWidget*>{ui->Label22, ui->Label23, ui->Ed_DNSIP,
                                                           ui->Label24, ui->Ed_DNS})
             w->setVisible(false);
@@ -95,8 +83,7 @@ void TFM_Encrypt::FormCreate() {
 }
 
 int TFM_Encrypt::authenticationClass() const {
-    const int i = kAccessPointAuthentications.indexOf(ui->CB_SecAutha->currentText());
-    return i < 0 ? 0 : i;
+    return re::authenticationClass(ui->CB_SecAutha->currentText());
 }
 
 void TFM_Encrypt::authenticationItems() {
@@ -105,9 +92,7 @@ void TFM_Encrypt::authenticationItems() {
     const QSignalBlocker quiet(ui->CB_SecAutha);
     ui->CB_SecAutha->clear();
     // Same positions as the authentication values 1-5, so the binding writes the right one.
-    ui->CB_SecAutha->addItems(accessPoint
-                                  ? kAccessPointAuthentications
-                                  : kAccessPointAuthentications.mid(0, kBridgeAuthentications));
+    ui->CB_SecAutha->addItems(re::authentications(accessPoint));
     ui->CB_SecAutha->setCurrentIndex(ui->CB_SecAutha->findText(remembered));
 }
 
@@ -141,21 +126,21 @@ void TFM_Encrypt::keyMask() {
 }
 
 void TFM_Encrypt::securityRule() {
-    QvEditHooks::of(*ui->Ed_RadiusSec).setMaxLength(32);
+    QvEditHooks::of(*ui->Ed_RadiusSec).setMaxLength(re::kRadiusSecretLength);
     QvEditHooks::of(*ui->Ed_RadiusPort).setMaxLength(5);
     QvEditHooks::of(*ui->Ed_DNSIP).setMaxLength(15);
-    QvEditHooks::of(*ui->Ed_DNS).setMaxLength(32);
+    QvEditHooks::of(*ui->Ed_DNS).setMaxLength(re::kRadiusSecretLength);
     QvEditHooks::of(*ui->Ed_RadiusSrv2).setMaxLength(15);
-    QvEditHooks::of(*ui->Ed_GKUIa).setMaxLength(7);
+    QvEditHooks::of(*ui->Ed_GKUIa).setMaxLength(re::kGroupKeyIntervalLength);
     ui->Ed_RadiusSrv2->setText(ui->Ed_RadiusSrv->text().isEmpty() ? msg::kFreeAddress
                                                                   : ui->Ed_RadiusSrv->text());
 
     const int authClass = authenticationClass();
-    const bool wep = authClass <= 2;
-    if (authClass == 1 || !wep)
+    const bool wep = authClass < re::kWpaPersonal;
+    if (re::encryptionForced(authClass))
         ui->CB_SecEncypa->setCurrentText(kEnable);
     const bool encrypting = ui->CB_SecEncypa->currentText() == kEnable;
-    ui->CB_SecEncypa->setEnabled(authClass == 0 || authClass == 2);
+    ui->CB_SecEncypa->setEnabled(re::encryptionChoosable(authClass));
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui->CB_KeyTypeA, ui->CB_KeySizeA, ui->CB_SecValKeya})
         w->setEnabled(wep && encrypting);
@@ -163,12 +148,12 @@ void TFM_Encrypt::securityRule() {
         pages::setWritable(hexKeys_[k], wep && encrypting);
         pages::setWritable(asciiKeys_[k], wep && encrypting);
     }
-    pages::setWritable(ui->Ed_PassPha, authClass == 3);
+    pages::setWritable(ui->Ed_PassPha, authClass == re::kWpaPersonal);
     ui->CB_CipherTypea->setEnabled(!wep);
     pages::setWritable(ui->Ed_GKUIa, !wep);
     for (QLineEdit* e :
          {ui->Ed_DNSIP, ui->Ed_DNS, ui->Ed_RadiusSrv2, ui->Ed_RadiusPort, ui->Ed_RadiusSec})
-        pages::setWritable(e, authClass == 4);
+        pages::setWritable(e, authClass == re::kWpaEnterprise);
 }
 
 void TFM_Encrypt::CB_SecAuthaChange() {
@@ -179,129 +164,60 @@ void TFM_Encrypt::CB_KeyTypeAChange() {
     keyMask();
 }
 
-bool TFM_Encrypt::securityServerFits() {
-    ui->Ed_RadiusSrv->setText(ui->Ed_RadiusSrv2->text());
-    const bool dnsShown = !ui->Ed_DNSIP->isHidden();
-    const QString dns = ui->Ed_DNSIP->text();
-    if (dnsShown && dns != msg::kFreeAddress) {
-        if (!rules::isHostAddress(dns))
-            return pages::refuseAndClear(QStringLiteral("Please input valid IP Address"),
-                                         msg::kWaring, ui->Ed_DNSIP);
-        if (dns.size() < 7)
-            return pages::refuse(QStringLiteral("Please input valid IP."), msg::kError);
-    }
-    if (!rules::isHostAddress(ui->Ed_RadiusSrv2->text()))
-        return pages::refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
-                             ui->Ed_RadiusSrv2);
-    if (ui->Ed_RadiusPort->text().isEmpty())
-        return pages::refuse(msg::numberBetween(1, 65535), msg::kError, ui->Ed_RadiusPort);
-    // The DNS fields go only where the page shows them.
-    serverSends_ =
-        dnsShown ? qv::VarSelection::all()
-                 : qv::VarSelection::settableExcept(server_->vars, {te::kDnsIp, te::kDnsName});
-    return true;
-}
-
-bool TFM_Encrypt::groupKeyIntervalFits() {
-    const qint64 interval = ui->Ed_GKUIa->text().toLongLong();
-    if (interval < kIntervalMin || interval > kIntervalMax)
-        return pages::refuseAndClear(msg::numberBetween(kIntervalMin, kIntervalMax), msg::kError,
-                                     ui->Ed_GKUIa);
-    return true;
-}
-
-// The four keys must have the length of their type and size. ASCII keys the operator typed go
-// to the device as hexadecimal digits; a key still masked is neither decoded nor sent.
-bool TFM_Encrypt::keysFit() {
-    const int type = ui->CB_KeyTypeA->currentIndex();
-    const int size = ui->CB_KeySizeA->currentIndex();
-    const bool hex = ui->CB_KeyTypeA->currentText() == kHex;
-    const auto& typed = hex ? hexKeys_ : asciiKeys_;
-    for (int k = 0; k < te::kKeys; ++k)
-        if (typed[k]->text().size() != rules::wepKeyLength(type, size))
-            return pages::refuse(rules::wepKeyLengthMessage(k, type, size), msg::kWarning);
-    if (!hex) {
-        for (int k = 0; k < te::kKeys; ++k) {
-            if (rules::isMaskedKey(asciiKeys_[k]->text()))
-                continue;
-            const std::optional<QString> digits = rules::asciiToHex(asciiKeys_[k]->text());
-            if (!digits) {
-                // A character beyond one byte has no two-digit code.
-                platform::message(QString(), msg::kHexDigits);
-                asciiKeys_[k]->clear();
-                return false;
-            }
-            hexKeys_[k]->setText(*digits);
-        }
-    }
+rules::encrypt::Edit TFM_Encrypt::edit() const {
+    re::Edit e;
+    e.authentication = authenticationClass();
+    e.encryption = ui->CB_SecEncypa->currentText() == kEnable;
+    e.hex = ui->CB_KeyTypeA->currentText() == kHex;
+    e.keyType = ui->CB_KeyTypeA->currentIndex();
+    e.keySize = ui->CB_KeySizeA->currentIndex();
     for (int k = 0; k < te::kKeys; ++k) {
-        const QString key = hexKeys_[k]->text();
-        if (rules::isMaskedKey(key))
-            continue;
-        if (!rules::isHexText(key)) {
-            platform::message(QString(), msg::kHexDigits);
-            hexKeys_[k]->clear();
-            return false;
-        }
-        securitySends_.add(te::kFirstKey + k);
+        e.hexKeys[size_t(k)] = hexKeys_[k]->text();
+        e.asciiKeys[size_t(k)] = asciiKeys_[k]->text();
     }
-    return true;
+    e.passPhrase = ui->Ed_PassPha->text();
+    e.groupKeyInterval = ui->Ed_GKUIa->text();
+    e.dnsShown = !ui->Ed_DNSIP->isHidden();
+    e.dnsAddress = ui->Ed_DNSIP->text();
+    e.radiusServer = ui->Ed_RadiusSrv2->text();
+    e.radiusPort = ui->Ed_RadiusPort->text();
+    return e;
 }
 
 void TFM_Encrypt::Bt_ApplyClick() {
-    // What this Apply writes is chosen anew; reads always take every item.
     const int authClass = authenticationClass();
-    if (authClass == 4 && !securityServerFits())
-        return;
-    // Only WPA has a group key: a WEP device may hold no interval at all.
-    if (authClass >= 3 && !groupKeyIntervalFits())
-        return;
+    // The RADIUS server's visible field is the one written.
+    if (authClass == re::kWpaEnterprise)
+        ui->Ed_RadiusSrv->setText(ui->Ed_RadiusSrv2->text());
+    // An authentication without a choice counts as Open System: none of its checks come first.
     if (!pages::selectionsMade({ui->CB_SecAutha}))
         return;
-
-    switch (authClass) {
-    case 3:
-        if (ui->Ed_PassPha->text().size() < kPassPhraseMin ||
-            ui->Ed_PassPha->text().size() > kPassPhraseMax)
-            return void(pages::refuse(
-                QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
-                msg::kError));
-        securitySends_ = qv::VarSelection{te::kAuthentication};
-        passPhraseSends_ = qv::VarSelection{te::kPassPhrase, te::kCipher, te::kGroupKeyInterval};
-        break;
-    case 4:
-        securitySends_ = qv::VarSelection{te::kAuthentication};
-        passPhraseSends_ = qv::VarSelection{te::kCipher, te::kGroupKeyInterval};
-        break;
-    default:
-        if (!pages::selectionsMade({ui->CB_SecEncypa, ui->CB_SecValKeya}))
-            return;
-        securitySends_ = qv::VarSelection{te::kAuthentication, te::kEncryption, te::kValidKey};
-        if (ui->CB_SecEncypa->currentText() == kEnable && !keysFit())
-            return;
-        break;
-    }
-    if (authClass >= 3 && !pages::selectionsMade({ui->CB_CipherTypea}))
+    if (authClass < re::kWpaPersonal &&
+        !pages::selectionsMade({ui->CB_SecEncypa, ui->CB_SecValKeya}))
+        return;
+    const re::Apply outcome = re::apply(edit());
+    // ASCII keys go to the device as their digits, shown in the HEX fields.
+    for (int k = 0; k < te::kKeys; ++k)
+        if (hexKeys_[k]->text() != outcome.edit.hexKeys[size_t(k)])
+            hexKeys_[k]->setText(outcome.edit.hexKeys[size_t(k)]);
+    if (outcome.refusal)
+        return void(pages::refuse(*outcome.refusal, this));
+    if (authClass >= re::kWpaPersonal && !pages::selectionsMade({ui->CB_CipherTypea}))
         return;
 
-    const bool ok = writeSecurity(authClass);
+    const bool ok = pages::writeInOrder(
+        {{security_, true, {.sends = outcome.securitySends}},
+         {passPhrase_, outcome.passPhraseWritten, {.sends = outcome.passPhraseSends}},
+         {server_, outcome.serverWritten, {.sends = outcome.serverSends}}});
     if (ok) {
         storedAuthentication_ = ui->CB_SecAutha->currentText();
         pages::waitForRestartUnlessSaved(this, [](TFM_Waiting& wait) {
-            wait.ticksBeforeReboot = 5;
-            wait.secondsLeft = 20;
+            wait.ticksBeforeReboot = re::kTicksBeforeReboot;
+            wait.secondsLeft = re::kRestartSeconds;
         });
     }
-    pages::showStatus(ui->StatusBar, ok ? msg::kSettingSuccess : QStringLiteral("Setting error!"));
+    pages::showStatus(ui->StatusBar, re::status(ok));
     keyMask();
-}
-
-// The security list, then the pass phrase (WPA), then the security server (WPA-Enterprise),
-// each only after the one before succeeded, all waited for.
-bool TFM_Encrypt::writeSecurity(int authClass) {
-    return pages::writeInOrder({{security_, true, {.sends = securitySends_}},
-                                {passPhrase_, authClass >= 3, {.sends = passPhraseSends_}},
-                                {server_, authClass == 4, {.sends = serverSends_}}});
 }
 
 void TFM_Encrypt::Bt_RefClick() {

@@ -4,6 +4,7 @@
 // RADIUS server (and DNS where the firmware has it). The device's keys are never shown: each key
 // field shows as many "*" as the key size needs, and a field left that way is not written.
 #include "pages/common/page.h"
+#include "rules/encrypt.h"
 #include "ui_encrypt.h"
 
 #include <array>
@@ -30,10 +31,7 @@ private:
     void keySizeFromValidKey();
     void keyMask();
     void securityRule();
-    bool securityServerFits();
-    bool groupKeyIntervalFits();
-    bool keysFit();
-    bool writeSecurity(int authClass);
+    rules::encrypt::Edit edit() const;
 
     std::array<QLineEdit*, 4> hexKeys_{};
     std::array<QLineEdit*, 4> asciiKeys_{};
@@ -42,10 +40,5 @@ private:
     QvSNMPRequest2Edits* codeBase_ = nullptr;
     QvSNMPRequest2Edits* server_ = nullptr;
     QvSNMPRequest2Edits* passPhrase_ = nullptr;
-    // What the Apply under way writes of each list (the keys the checks let through, the pass
-    // phrase items of the WPA kind, the DNS fields only where shown).
-    qv::VarSelection securitySends_;
-    qv::VarSelection passPhraseSends_;
-    qv::VarSelection serverSends_;
     QString storedAuthentication_;
 };

@@ -4,16 +4,11 @@
 #include "binding/edit_hooks.h"
 #include "pages/common/edit_state.h"
 #include "pages/common/selection.h"
-#include "rules/messages.h"
+#include "rules/group.h"
 #include "tables/group.h"
 
 namespace tg = tables::group;
-namespace msg = rules::msg;
-
-namespace {
-constexpr int kUserLimitMax = 64;
-constexpr int kUserLimitLength = 2;
-} // namespace
+namespace rg = rules::group;
 
 TFM_Group::TFM_Group(QWidget* owner) : FormPage(owner) {
     pages::setWritable(ui->Ed_EthLS, false);
@@ -43,7 +38,7 @@ void TFM_Group::FormCreate() {
                                  {tg::kUserLimit, ui->Ed_UsrL, QStringLiteral("%u")},
                                  {tg::kLinkIntegrate, ui->CB_LinkInt}});
         grouping_->Refresh();
-        QvEditHooks::of(*ui->Ed_UsrL).setMaxLength(kUserLimitLength);
+        QvEditHooks::of(*ui->Ed_UsrL).setMaxLength(rg::kUserLimitLength);
 
         if (!linkStatusSupported()) {
             ui->Label4->setVisible(false);
@@ -60,11 +55,11 @@ void TFM_Group::FormCreate() {
 }
 
 void TFM_Group::CB_LoadBChange() {
-    ui->Ed_UsrL->setEnabled(ui->CB_LoadB->currentIndex() != 0);
+    ui->Ed_UsrL->setEnabled(rg::userLimitApplies(ui->CB_LoadB->currentIndex()));
 }
 
 void TFM_Group::ED_APModeComboBoxChange() {
-    const bool accessPoint = ui->ED_APModeComboBox->currentIndex() == 0;
+    const bool accessPoint = rg::groupingApplies(ui->ED_APModeComboBox->currentIndex());
     ui->CB_LoadB->setEnabled(accessPoint);
     ui->CB_LinkInt->setEnabled(accessPoint);
 }
@@ -77,17 +72,18 @@ void TFM_Group::Bt_RefreshClick() {
 }
 
 void TFM_Group::Bt_ApplyClick() {
-    bool number = false;
-    const int limit = ui->Ed_UsrL->text().toInt(&number);
-    if (!number || limit < 0 || limit > kUserLimitMax)
-        return void(
-            pages::refuseAndClear(msg::numberBetween(0, kUserLimitMax), msg::kError, ui->Ed_UsrL));
+    if (const rules::Check refusal = rg::check({ui->Ed_UsrL->text()}))
+        return void(pages::refuse(*refusal, this));
     if (!pages::selectionsMade({ui->CB_LoadB, ui->CB_LinkInt}))
         return;
-    if (!pages::writeInOrder({{grouping_}, {linkStatus_, linkStatusShown_}}))
-        return pages::showStatus(ui->StatusBar, msg::kSettingError);
-    pages::showStatus(ui->StatusBar, QStringLiteral("Setting OK!"));
-    pages::waitForRestartUnlessSaved(this, [](TFM_Waiting& wait) { wait.ticksBeforeReboot = 5; });
+    const rg::Write w = rg::write(linkStatusShown_);
+    const bool written = pages::writeInOrder(
+        {{grouping_, true, {.sends = w.groupingSends}}, {linkStatus_, w.linkStatus}});
+    pages::showStatus(ui->StatusBar, rg::status(written));
+    if (!written)
+        return;
+    pages::waitForRestartUnlessSaved(
+        this, [&w](TFM_Waiting& wait) { wait.ticksBeforeReboot = w.ticksBeforeReboot; });
 }
 
 void TFM_Group::Bt_CancelClick() {

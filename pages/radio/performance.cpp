@@ -6,6 +6,7 @@
 #include "pages/common/selection.h"
 #include "platform/prompter.h"
 #include "rules/messages.h"
+#include "rules/performance.h"
 #include "tables/performance.h"
 
 #include <algorithm>
@@ -15,46 +16,16 @@
 
 namespace tp = tables::performance;
 namespace msg = rules::msg;
+namespace rp = rules::performance;
+using rp::kAuto;
+using rp::kBasic;
+using rp::kCckRates;
+using rp::kDisable;
+using rp::kEnable;
+using rp::kOnly11b;
+using rp::kRates;
 
 namespace {
-// Rates in the order of the lists and of the device's table rows: the four CCK rates of 802.11b
-// first, then the eight OFDM rates.
-constexpr int kRates = 12;
-constexpr int kCckRates = 4;
-// The OFDM rates 6, 12 and 24 Mb/s, which 802.11g alone keeps basic.
-constexpr int kMandatoryOfdm[] = {4, 6, 8};
-
-const QString kDisable = QStringLiteral("Disable");
-const QString kEnable = QStringLiteral("Enable");
-const QString kBasic = QStringLiteral("Basic");
-const QString kAuto = QStringLiteral("Auto");
-const QString kMbps = QStringLiteral(" Mbps");
-const QString kOnly11g = QStringLiteral("11g only");
-const QString kOnly11b = QStringLiteral("11b only");
-const QString kMixed = QStringLiteral("Mixed");
-
-const QStringList kCckDataRates = {kAuto, "1 Mbps", "2 Mbps", "5.5 Mbps", "11 Mbps"};
-const QStringList kAllDataRates = {kAuto,     "1 Mbps",  "2 Mbps",  "5.5 Mbps", "6 Mbps",
-                                   "9 Mbps",  "11 Mbps", "12 Mbps", "18 Mbps",  "24 Mbps",
-                                   "36 Mbps", "48 Mbps", "54 Mbps"};
-
-struct Range {
-    QLineEdit* Ui::TFM_Performace::*field;
-    int low;
-    int high;
-};
-constexpr Range kBeacon{&Ui::TFM_Performace::Ed_BeInta, 20, 1000};
-constexpr Range kDtim{&Ui::TFM_Performace::Ed_DTIMa, 1, 255};
-constexpr Range kFragment{&Ui::TFM_Performace::Ed_FragLena, 256, 2346};
-constexpr Range kRts{&Ui::TFM_Performace::Ed_RTSa, 256, 2346};
-
-// The field as a number; a text that is not one counts as `otherwise`.
-int numberIn(const QLineEdit* field, int otherwise) {
-    bool ok = false;
-    const int value = field->text().trimmed().toInt(&ok);
-    return ok ? value : otherwise;
-}
-
 void select(QComboBox* list, const QString& text) {
     list->setCurrentIndex(list->findText(text));
 }
@@ -208,9 +179,7 @@ bool TFM_Performace::superGAtThird() const {
 }
 
 bool TFM_Performace::bridgeMode() const {
-    const QString mode = ui->CB_APModea->currentText();
-    return mode == "PtP Bridge" || mode == "PtMP Bridge" || mode == "PtP Without" ||
-           mode == "P2MP Without";
+    return rp::bridgeMode(ui->CB_APModea->currentText());
 }
 
 void TFM_Performace::setButtons(bool enabled) {
@@ -222,17 +191,15 @@ void TFM_Performace::fillDataRates() {
     {
         const QSignalBlocker quiet(ui->CB_DtRta);
         ui->CB_DtRta->clear();
-        ui->CB_DtRta->addItems(bgMode() == kOnly11b ? kCckDataRates : kAllDataRates);
-        const QString rate = ui->Ed_DtRta->text();
-        const int at = ui->CB_DtRta->findText(rate == kAuto ? rate : rate + kMbps);
+        ui->CB_DtRta->addItems(rp::dataRates(bgMode()));
+        const int at = ui->CB_DtRta->findText(rp::dataRateItem(ui->Ed_DtRta->text()));
         ui->CB_DtRta->setCurrentIndex(at < 0 ? 0 : at);
     }
     CB_DtRtaChange();
 }
 
 void TFM_Performace::CB_DtRtaChange() {
-    const QString text = ui->CB_DtRta->currentText();
-    ui->Ed_DtRta->setText(text.endsWith(QStringLiteral("Mbps")) ? text.chopped(5) : text);
+    ui->Ed_DtRta->setText(rp::dataRateValue(ui->CB_DtRta->currentText()));
 }
 
 // The data rate follows Super G: a turbo mode chooses its rate itself.
@@ -273,9 +240,10 @@ void TFM_Performace::bgModeRule() {
         ui->CB_Preamble->setEnabled(true);
     }
     for (int i = kCckRates; i < kRates; ++i) {
-        rateLists_[i]->setVisible(!only11b);
+        const bool shown = rp::rateShown(i, bgMode());
+        rateLists_[i]->setVisible(shown);
         if (rateLabels_[i])
-            rateLabels_[i]->setVisible(!only11b);
+            rateLabels_[i]->setVisible(shown);
     }
     if (!only11b)
         superGDataRates();
@@ -290,10 +258,11 @@ void TFM_Performace::CB_BgModeChange() {
 
 void TFM_Performace::superGRule() {
     superGDataRates();
-    QvEditHooks::of(*ui->Ed_BeInta).setMaxLength(4);
-    QvEditHooks::of(*ui->Ed_DTIMa).setMaxLength(3);
-    QvEditHooks::of(*ui->Ed_FragLena).setMaxLength(4);
-    QvEditHooks::of(*ui->Ed_RTSa).setMaxLength(4);
+    for (auto [field, edit] : {std::pair{rp::kBeacon, ui->Ed_BeInta},
+                               {rp::kDtim, ui->Ed_DTIMa},
+                               {rp::kFragment, ui->Ed_FragLena},
+                               {rp::kRts, ui->Ed_RTSa}})
+        QvEditHooks::of(*edit).setMaxLength(rp::rangeOf(field).digits);
     if (dataRateControl())
         dataRateStatusRule();
     if (priority_.answered && ui->CB_Priority->currentText() == kEnable) {
@@ -304,13 +273,10 @@ void TFM_Performace::superGRule() {
 
 void TFM_Performace::CB_SupModeaChange() {
     superGRule();
-    const int disableAt = rogue_ == 0 ? 3 : 2;
-    if (flag(pages::flags::NewMultiSupport) == 1 &&
-        ui->CB_Mutienable->currentText() == kEnable && ui->CB_SupModea->currentIndex() != disableAt)
-        platform::message(msg::kWarning,
-                          QStringLiteral("If AP Mode is not \"Access Point\" or Super G is not "
-                                         "\"Disable\",\nThe Multi-SSID should be set to "
-                                         "\"Disabled\"."));
+    if (const auto notice = rp::superGNotice(flag(pages::flags::NewMultiSupport) == 1,
+                                             ui->CB_Mutienable->currentText() == kEnable,
+                                             ui->CB_SupModea->currentIndex(), rogue_))
+        platform::message(msg::kWarning, *notice);
 }
 
 void TFM_Performace::dataRateStatusRule() {
@@ -320,12 +286,8 @@ void TFM_Performace::dataRateStatusRule() {
     if (status == kEnable) {
         if (!accessPoint)
             return; // other combinations leave the rate lists as they are
-        const QString g = bgMode();
-        for (int i = 0; i < kCckRates; ++i)
-            rateLists_[i]->setEnabled(g == kOnly11b && i >= 2);
-        for (int i = kCckRates; i < kRates; ++i)
-            rateLists_[i]->setEnabled(g != kOnly11g || std::ranges::find(kMandatoryOfdm, i) ==
-                                                           std::end(kMandatoryOfdm));
+        for (int i = 0; i < kRates; ++i)
+            rateLists_[i]->setEnabled(rp::rateChoosable(i, bgMode()));
         ui->BT_RDateRate->setEnabled(true);
         ui->CB_DtRta->setCurrentText(kAuto);
         CB_DtRtaChange();
@@ -344,35 +306,8 @@ void TFM_Performace::CB_DateStatusChange() {
     dataRateStatusRule();
 }
 
-// The states a rate must have in the b/g mode: the rates every station of the mode needs are
-// basic. From the table, 802.11b alone offers the OFDM rates as enabled; for the lists, the CCK
-// rates 5.5 and 11 Mb/s stay selectable there.
-QStringList TFM_Performace::fixedRates(QStringList rates, bool fromTable) const {
-    const QString g = bgMode();
-    if (g == kOnly11g) {
-        for (int i = 0; i < kCckRates; ++i)
-            rates[i] = kBasic;
-        for (int i : kMandatoryOfdm)
-            rates[i] = kBasic;
-    } else if (g == kOnly11b) {
-        rates[0] = rates[1] = kBasic;
-        if (fromTable) {
-            for (int i = kCckRates; i < kRates; ++i)
-                rates[i] = kEnable;
-        } else {
-            for (int i : {2, 3})
-                if (rates[i] == kBasic)
-                    rates[i] = kEnable;
-        }
-    } else if (g == kMixed) {
-        for (int i = 0; i < kCckRates; ++i)
-            rates[i] = kBasic;
-    }
-    return rates;
-}
-
 void TFM_Performace::rateItemsRule() {
-    const QStringList rates = fixedRates(storedRates_, false);
+    const QStringList rates = rp::fixedRates(storedRates_, false, bgMode());
     for (int i = 0; i < kRates; ++i) {
         QComboBox* list = rateLists_[i];
         if (list->isHidden())
@@ -400,7 +335,7 @@ void TFM_Performace::rateTableRead(const QvSNMPError& answer) {
     const int rows = std::min(rates_->rows.count(), kRates);
     for (int i = 0; i < rows; ++i)
         rates[i] = rates_->rows.cell(i, tp::kRateStatusValue);
-    storedRates_ = fixedRates(rates, true);
+    storedRates_ = rp::fixedRates(rates, true, bgMode());
     bgModeRule();
     superGRule();
     rateItemsRule();
@@ -430,40 +365,31 @@ bool TFM_Performace::writeRates(const QStringList& states) {
     return true;
 }
 
+void TFM_Performace::checkOnExit(rules::performance::Field field, const QLineEdit* edit) {
+    if (const rules::Check refusal = rp::checkOnExit(field, edit->text()))
+        pages::refuse(*refusal, this);
+}
+
 void TFM_Performace::Ed_BeIntaExit() {
-    const QString& text = ui->Ed_BeInta->text();
-    const int value = numberIn(ui->Ed_BeInta, -1);
-    if (text.isEmpty() || value < kBeacon.low || value > kBeacon.high)
-        pages::refuse(msg::numberBetween(kBeacon.low, kBeacon.high), msg::kWarning, ui->Ed_BeInta);
+    checkOnExit(rp::kBeacon, ui->Ed_BeInta);
 }
 
 void TFM_Performace::Ed_DTIMaExit() {
-    const int value = numberIn(ui->Ed_DTIMa, 0);
-    if (value < kDtim.low || value > kDtim.high)
-        pages::refuse(msg::numberBetween(kDtim.low, kDtim.high), msg::kWarning, ui->Ed_DTIMa);
+    checkOnExit(rp::kDtim, ui->Ed_DTIMa);
 }
 
 void TFM_Performace::Ed_FragLenaExit() {
-    const int value = numberIn(ui->Ed_FragLena, 0);
-    if (value < kFragment.low || value > kFragment.high)
-        pages::refuse(msg::numberBetween(kFragment.low, kFragment.high), msg::kWarning,
-                      ui->Ed_FragLena);
+    checkOnExit(rp::kFragment, ui->Ed_FragLena);
 }
 
 void TFM_Performace::Ed_RTSaExit() {
-    const int value = numberIn(ui->Ed_RTSa, 0);
-    if (value < kRts.low || value > kRts.high)
-        pages::refuseAndClear(msg::numberBetween(kRts.low, kRts.high), msg::kWarning, ui->Ed_RTSa);
+    checkOnExit(rp::kRts, ui->Ed_RTSa);
 }
 
 void TFM_Performace::Bt_Apply_aClick() {
-    for (const Range& range : {kBeacon, kDtim, kFragment, kRts}) {
-        QLineEdit* field = (*ui).*(range.field);
-        const int value = numberIn(field, 0);
-        if (value < range.low || value > range.high)
-            return void(pages::refuseAndClear(msg::numberBetween(range.low, range.high),
-                                              msg::kError, field));
-    }
+    if (const rules::Check refusal = rp::check({ui->Ed_BeInta->text(), ui->Ed_DTIMa->text(),
+                                                ui->Ed_FragLena->text(), ui->Ed_RTSa->text()}))
+        return void(pages::refuse(*refusal, this));
     CB_DtRtaChange();
 
     // Lists showing no value have none to write.
@@ -492,41 +418,61 @@ void TFM_Performace::Bt_Apply_aClick() {
     QStringList states;
     for (QComboBox* list : rateLists_)
         states << list->currentText();
-    const bool written = pages::writeInOrder({
-        {rateControl_, rates_ != nullptr},
-        {[this, states] { return writeRates(states); }, rates_ != nullptr && ratesRead_},
-        {bgMode_.request, bgMode_.answered},
-        {superG_, superG_ != nullptr},
-        {radio_},
-        {xr_.request, xr_.answered},
-        {gOnly_.request, gOnly_.answered},
-        {wmm_.request, wmm_.answered},
-        {preamble_.request, preamble_.answered},
-        {antenna_.request, antenna_.answered},
-        {snooping_.request, snooping_.answered},
-    });
-    if (!written)
-        return pages::showStatus(ui->StatusBar, msg::k11gSettingError);
+    const rp::Present present{rates_ != nullptr,  ratesRead_,         bgMode_.answered,
+                              superG_ != nullptr, xr_.answered,       gOnly_.answered,
+                              wmm_.answered,      preamble_.answered, antenna_.answered,
+                              snooping_.answered};
+    std::vector<pages::Write> writes;
+    for (const rp::Step step : rp::writes(present)) {
+        switch (step) {
+        case rp::Step::kRateControl:
+            writes.emplace_back(rateControl_);
+            break;
+        case rp::Step::kRates:
+            writes.emplace_back([this, states] { return writeRates(states); });
+            break;
+        case rp::Step::kBgMode:
+            writes.emplace_back(bgMode_.request);
+            break;
+        case rp::Step::kSuperG:
+            writes.emplace_back(superG_);
+            break;
+        case rp::Step::kRadio:
+            writes.emplace_back(radio_);
+            break;
+        case rp::Step::kXr:
+            writes.emplace_back(xr_.request);
+            break;
+        case rp::Step::kGOnly:
+            writes.emplace_back(gOnly_.request);
+            break;
+        case rp::Step::kWmm:
+            writes.emplace_back(wmm_.request);
+            break;
+        case rp::Step::kPreamble:
+            writes.emplace_back(preamble_.request);
+            break;
+        case rp::Step::kAntenna:
+            writes.emplace_back(antenna_.request);
+            break;
+        case rp::Step::kSnooping:
+            writes.emplace_back(snooping_.request);
+            break;
+        }
+    }
+    if (!pages::writeInOrder(writes))
+        return pages::showStatus(ui->StatusBar, rp::status(false));
     pages::waitForRestartUnlessSaved(this);
-    pages::showStatus(ui->StatusBar, msg::k11gSettingSuccess);
+    pages::showStatus(ui->StatusBar, rp::status(true));
 }
 
 void TFM_Performace::BT_RDateRateClick() {
-    if (!platform::confirm(msg::kWarning,
-                           QStringLiteral("It will Reset Date Settings to Default Status! "
-                                          "Continue?")))
+    const rules::Question question = rp::resetQuestion();
+    if (!platform::confirm(question.caption, question.text))
         return;
     if (bgMode_.answered)
         bgMode_.request->Refresh();
-    const QString g = bgMode();
-    QStringList states(kRates, kEnable);
-    states[0] = states[1] = kBasic;
-    if (g != kOnly11b) {
-        states[2] = states[3] = kBasic;
-        for (int i : kMandatoryOfdm)
-            states[i] = g == kOnly11g ? kBasic : kEnable;
-    }
-    resetRefused_ = !writeRates(states);
+    resetRefused_ = !writeRates(rp::defaultRates(bgMode()));
     if (resetRefused_)
         pages::showStatus(ui->StatusBar, msg::k11gSettingError);
     setButtons(false);

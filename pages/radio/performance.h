@@ -5,6 +5,7 @@
 // basic). The b/g mode decides which rates exist and which are always basic. A change takes
 // effect by a restart on devices without save-and-activate.
 #include "pages/common/page.h"
+#include "rules/performance.h"
 #include "ui_performance.h"
 
 #include <array>
@@ -46,6 +47,7 @@ private:
     Optional optional(std::span<const QvSNMPVarDef> table, quint8 kind, QComboBox* list,
                       QLabel* label);
     void exitCheck(QLineEdit* field, void (TFM_Performace::*check)());
+    void checkOnExit(rules::performance::Field field, const QLineEdit* edit);
     QString bgMode() const;
     bool superGAtThird() const;
     bool rateControlDisabled() const;
@@ -57,7 +59,6 @@ private:
     void dataRateStatusRule();
     void rateItemsRule();
     void rateTableRead(const QvSNMPError& answer);
-    QStringList fixedRates(QStringList rates, bool fromTable) const;
     bool writeRates(const QStringList& states);
     void setButtons(bool enabled);
 

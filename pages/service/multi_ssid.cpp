@@ -5,6 +5,7 @@
 #include "binding/operator_choice.h"
 #include "platform/prompter.h"
 #include "rules/messages.h"
+#include "rules/multi_ssid.h"
 #include "rules/wep_keys.h"
 #include "tables/multi_ssid.h"
 
@@ -13,6 +14,7 @@
 
 using namespace tables::multi_ssid;
 namespace msg = rules::msg;
+namespace rm = rules::multi_ssid;
 
 namespace {
 
@@ -25,8 +27,6 @@ const QString kAscii = QStringLiteral("ASCII");
 const QString kSetErrorDot = QStringLiteral("Set Error.");
 const QStringList kKeySizes = {QStringLiteral("64 Bits"), QStringLiteral("128 Bits"),
                                QStringLiteral("152 Bits")};
-constexpr int kHexLengths[] = {10, 26, 32};
-constexpr int kAsciiLengths[] = {5, 13, 16};
 constexpr int kVlanTimeout = 10000;
 
 void selectText(QComboBox* combo, const QString& text) {
@@ -144,7 +144,7 @@ void TFM_MultiSSIDForm::keySizesFromKeys() {
     for (Guest& guest : guests_) {
         const auto length = guest.key->text().size();
         for (int s = 0; s < 3; ++s)
-            if (length == kHexLengths[s])
+            if (length == rules::wepKeyLength(0, s))
                 guest.keySize->setCurrentIndex(s);
     }
 }
@@ -197,10 +197,8 @@ bool TFM_MultiSSIDForm::masterEncrypted() const {
 void TFM_MultiSSIDForm::guestRule(int g) {
     Guest& guest = guests_[static_cast<size_t>(g)];
     const bool on = guest.box->isChecked();
-    const QString masterAuth = ui->SecurityBox->currentText();
     const bool masterLocks =
-        (masterEncrypted() && masterAuth == QLatin1String("Open System / Shared Key")) ||
-        masterAuth.startsWith(QLatin1String("WPA"));
+        rm::masterLocksGuestSecurity(ui->SecurityBox->currentText(), masterEncrypted());
     const bool keys = on && guest.encryption->currentText() == kEnable;
     guest.ssid->setEnabled(on);
     guest.selector->setEnabled(on && !masterLocks);
@@ -240,179 +238,73 @@ void TFM_MultiSSIDForm::keyLimit(int g) {
     Guest& guest = guests_[static_cast<size_t>(g)];
     const int size = std::max(0, guest.keySize->currentIndex());
     const bool ascii = guest.keyType->currentText() == kAscii;
-    QvEditHooks::of(*guest.key).setMaxLength(ascii ? kAsciiLengths[size] : kHexLengths[size]);
+    QvEditHooks::of(*guest.key).setMaxLength(rules::wepKeyLength(ascii ? 1 : 0, size));
 }
 
 void TFM_MultiSSIDForm::GuestKeySizeChange(int g) {
     keyLimit(g);
 }
 
+rm::Edit TFM_MultiSSIDForm::edit() const {
+    rm::Edit e{ui->MasterSSIDEdit->text(),
+               masterEncrypted(),
+               ui->DefaultKey->currentText(),
+               ui->GroupIDBox->text(),
+               ui->VLan_State->currentText() == kEnable,
+               {}};
+    for (int g = 0; g < kGuests; ++g) {
+        const Guest& guest = guests_[static_cast<size_t>(g)];
+        e.guests[static_cast<size_t>(g)] = {guest.state->currentText() == kEnable,
+                                            guest.encryption->currentText() == kEnable,
+                                            guest.ssid->text(),
+                                            guest.ssid->isEnabled(),
+                                            guest.keyIndex->currentText(),
+                                            guest.keyIndex->isEnabled(),
+                                            guest.keyType->currentText() == kAscii,
+                                            std::max(0, guest.keySize->currentIndex()),
+                                            guest.key->text(),
+                                            guest.key->isEnabled(),
+                                            guest.groupId->text()};
+    }
+    return e;
+}
+
 void TFM_MultiSSIDForm::GuestKeyChange(int g) {
-    keyIndexConflict(g);
+    if (const rules::Check conflict = rm::keyIndexConflict(edit(), g))
+        pages::refuse(*conflict, this);
 }
 
 void TFM_MultiSSIDForm::GuestSSIDEditExit(int g) {
-    ssidConflict(g);
-}
-
-// True (after saying so) when guest g's key index is one the master or another guest uses.
-bool TFM_MultiSSIDForm::keyIndexConflict(int g) {
-    const Guest& guest = guests_[static_cast<size_t>(g)];
-    if (!guest.keyIndex->isEnabled())
-        return false;
-    const QString index = guest.keyIndex->currentText();
-    const QString name = QStringLiteral("The 11g Guest SSID%1's key index is same as ").arg(g + 1);
-    if (masterEncrypted() && index == ui->DefaultKey->currentText()) {
-        platform::message(msg::kWarning, name + QStringLiteral("master SSID"));
-        return true;
-    }
-    for (int o = 0; o < kGuests; ++o) {
-        const Guest& other = guests_[static_cast<size_t>(o)];
-        if (o == g || !other.keyIndex->isEnabled() || other.keyIndex->currentText() != index)
-            continue;
-        platform::message(msg::kWarning, name + QStringLiteral("Guest SSID%1").arg(o + 1));
-        return true;
-    }
-    return false;
-}
-
-bool TFM_MultiSSIDForm::ssidConflict(int g) {
-    const Guest& guest = guests_[static_cast<size_t>(g)];
-    if (!guest.ssid->isEnabled())
-        return false;
-    const QString ssid = guest.ssid->text();
-    const QString name = QStringLiteral("The 11g Guest SSID%1's SSID is same as ").arg(g + 1);
-    if (masterEncrypted() && ssid == ui->MasterSSIDEdit->text())
-        return !pages::refuse(name + QStringLiteral("master SSID"), msg::kWarning, guest.ssid);
-    for (int o = 0; o < kGuests; ++o) {
-        const Guest& other = guests_[static_cast<size_t>(o)];
-        if (o == g || !other.ssid->isEnabled() || other.ssid->text() != ssid)
-            continue;
-        return !pages::refuse(name + QStringLiteral("SSID%1's SSID").arg(o + 1), msg::kWarning,
-                              guest.ssid);
-    }
-    return false;
-}
-
-bool TFM_MultiSSIDForm::applyChecks() {
-    using pages::refuse;
-    // Every guest's SSID, enabled or not: the device keeps them all.
-    for (int g = 0; g < kGuests; ++g) {
-        const Guest& guest = guests_[static_cast<size_t>(g)];
-        const QString ssid = guest.ssid->text();
-        const int n = g + 1;
-        if (ssid.size() >= 33)
-            return refuse(QStringLiteral("The Max Length of Guest SSID%1's SSID is 32.!").arg(n),
-                          msg::kWarning, guest.ssid);
-        if (ssid.isEmpty())
-            return refuse(QStringLiteral("Please Input SSID in Guest SSID%1.").arg(n),
-                          msg::kWarning, guest.ssid);
-        if (ssid.startsWith(QLatin1Char(' ')))
-            return refuse(
-                QStringLiteral("The first character can't be blank in Guest SSID%1.").arg(n),
-                msg::kError, guest.ssid);
-    }
-    if (ui->GroupIDBox->text().isEmpty())
-        return refuse(
-            QStringLiteral("The 11g master SSID's ID is invalid.The range of ID is 1 to 4095."),
-            msg::kWarning, ui->GroupIDBox);
-    for (int g = 0; g < kGuests; ++g) {
-        const Guest& guest = guests_[static_cast<size_t>(g)];
-        if (guest.groupId->text().isEmpty())
-            return refuse(
-                QStringLiteral("The 11g guest SSID%1's ID is invalid.The range of ID is 1 "
-                               "to 4095.")
-                    .arg(g + 1),
-                msg::kWarning, guest.groupId);
-    }
-    for (int g = 0; g < kGuests; ++g)
-        if (keyIndexConflict(g))
-            return false;
-    for (int g = 0; g < kGuests; ++g)
-        if (ssidConflict(g))
-            return false;
-    return true;
-}
-
-bool TFM_MultiSSIDForm::keyToSend(int g, std::optional<QString>& hex) {
-    const Guest& guest = guests_[static_cast<size_t>(g)];
-    const QString key = guest.key->text();
-    const int size = std::max(0, guest.keySize->currentIndex());
-    const bool ascii = guest.keyType->currentText() == kAscii;
-    const int needed = ascii ? kAsciiLengths[size] : kHexLengths[size];
-    if (key.size() != needed) {
-        const QString verb =
-            ascii && needed == 16 ? QStringLiteral("Lengh") : QStringLiteral("Length");
-        return pages::refuse(
-            QStringLiteral("The %1 of Guest SSID%2's key in IEEE802.11g must be %3!")
-                .arg(verb)
-                .arg(g + 1)
-                .arg(needed),
-            msg::kWarning, guest.key);
-    }
-    // A masked key is the device's own, unchanged: it is not sent back.
-    if (rules::isMaskedKey(key))
-        return true;
-    // Converted on a copy, so the field keeps what the operator typed.
-    const std::optional<QString> digits = ascii ? rules::asciiToHex(key) : std::optional(key);
-    if (!digits || !rules::isHexText(*digits))
-        return pages::refuseAndClear(msg::kHexDigits, QString(), guest.key);
-    hex = digits;
-    return true;
+    if (const rules::Check conflict = rm::ssidConflict(edit(), g))
+        pages::refuse(*conflict, this);
 }
 
 void TFM_MultiSSIDForm::Bt_ApplyClick() {
-    if (!applyChecks())
-        return;
-    // Keys first: a refused key ends Apply before anything is written.
-    std::array<std::optional<QString>, kGuests> keys;
-    for (int g = 0; g < kGuests; ++g)
-        if (guests_[static_cast<size_t>(g)].key->isEnabled() &&
-            !keyToSend(g, keys[static_cast<size_t>(g)]))
-            return;
+    const rm::Apply outcome = rm::apply(edit());
+    if (outcome.refusal)
+        return void(pages::refuse(*outcome.refusal, this));
 
-    // What each list sends, chosen for this Apply alone. The master's name and security are the
-    // wireless page's: only its VLAN group goes.
-    const bool vlanOn = ui->VLan_State->currentText() == kEnable;
-    bool anyGuest = false;
-    std::array<qv::VarSelection, kGuests> columns;
-    for (int g = 0; g < kGuests; ++g) {
-        const Guest& guest = guests_[static_cast<size_t>(g)];
-        qv::VarSelection& c = columns[static_cast<size_t>(g)];
-        c = qv::VarSelection{kGuestState};
-        if (vlanOn)
-            c.add(kGuestVlanTag);
-        if (guest.state->currentText() != kEnable)
-            continue;
-        anyGuest = true;
-        c.add(kGuestSsid).add(kGuestEncryption);
-        if (guest.encryption->currentText() != kEnable)
-            continue;
-        c.add(kGuestAuth).add(kGuestKeyIndexValue);
-        if (keys[static_cast<size_t>(g)])
-            c.add(kGuestKey);
-    }
-
-    if (vlanOn || anyGuest) {
+    if (outcome.radioMode) {
         selectText(ui->AP_ModeComboBox, QStringLiteral("Access Point"));
         selectText(ui->Supermode_ComboBox, kDisable);
         radio_->Apply(false, true);
     }
     // The master is read in the background, but its write counts only once the device answered.
-    const auto writeMaster = [this, vlanOn] {
-        if (!vlanOn)
+    const auto writeMaster = [this, &outcome] {
+        if (!outcome.masterTag)
             return true;
         master_->mode = QvSNMPRequest2Controls::synchronous;
         const bool ok = master_->Apply(false, true, qv::VarSelection{kMasterVlanTag});
         master_->mode = QvSNMPRequest2Controls::asynchronous;
         return ok;
     };
-    const auto writeGuest = [this, &columns, &keys](int g) {
+    // A new key goes as hexadecimal digits from a copy: the field keeps what the operator typed.
+    const auto writeGuest = [this, &outcome](int g) {
         Guest& guest = guests_[static_cast<size_t>(g)];
         guest.request->CollectControls();
-        if (const auto& hex = keys[static_cast<size_t>(g)])
+        if (const auto& hex = outcome.keys[static_cast<size_t>(g)])
             guest.request->vars.item(kGuestKey).value = *hex;
-        return guest.request->Apply(false, false, columns[static_cast<size_t>(g)]);
+        return guest.request->Apply(false, false, outcome.guestSends[static_cast<size_t>(g)]);
     };
     const bool ok = pages::writeInOrder({{vlan_},
                                          {writeMaster},

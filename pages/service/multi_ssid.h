@@ -4,17 +4,17 @@
 // VLAN group, and the VLAN switch. Enabling VLAN or a guest puts the radio into access-point
 // mode with Super G off.
 #include "pages/common/page.h"
+#include "rules/multi_ssid.h"
 #include "ui_multi_ssid.h"
 
 #include <array>
-#include <optional>
 #include <QString>
 
 class TFM_MultiSSIDForm : public pages::FormPage<Ui::TFM_MultiSSIDForm> {
     Q_OBJECT
 
 public:
-    static constexpr int kGuests = 3;
+    static constexpr int kGuests = rules::multi_ssid::kGuests;
 
     explicit TFM_MultiSSIDForm(QWidget* owner);
     ~TFM_MultiSSIDForm() override;
@@ -55,12 +55,8 @@ private:
     void guestRule(int g);
     void showSelector(int g);
     void keyLimit(int g);
-    bool keyIndexConflict(int g);
-    bool ssidConflict(int g);
-    bool applyChecks();
-    // The key of guest g as the device keeps it (hexadecimal digits), or nothing to send for a
-    // masked key; false when the key is refused.
-    bool keyToSend(int g, std::optional<QString>& hex);
+    // The page's values for its rules.
+    rules::multi_ssid::Edit edit() const;
     bool masterEncrypted() const;
 
     std::array<Guest, kGuests> guests_{};

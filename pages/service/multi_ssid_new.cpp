@@ -4,8 +4,8 @@
 #include "binding/edit_hooks.h"
 #include "binding/list_view_rows.h"
 #include "platform/prompter.h"
-#include "rules/address_checks.h"
 #include "rules/messages.h"
+#include "rules/multi_ssid_new.h"
 #include "rules/wep_keys.h"
 #include "tables/multi_ssid_new.h"
 
@@ -17,51 +17,20 @@
 using namespace tables::multi_ssid_new;
 namespace msg = rules::msg;
 namespace flags = pages::flags;
+namespace rm = rules::multi_ssid_new;
+using rm::kDisable;
+using rm::kEnable;
+using rm::kPrimary;
 
 namespace {
 
-const QString kEnable = QStringLiteral("Enable");
-const QString kDisable = QStringLiteral("Disable");
 const QString kNone = QStringLiteral("None");
 const QString kBoth = QStringLiteral("Both");
-const QString kPrimary = QStringLiteral("Primary");
-const QString kWep = QStringLiteral("WEP");
-const QString kOff = QStringLiteral("OFF");
 const QString kAscii = QStringLiteral("ASCII");
-const QString kHex = QStringLiteral("HEX");
 const QString kSetError = QStringLiteral("Set error!");
 
-// The security choices of CB_Sec by item index; CB_SecShow is the same without Enterprise modes.
-const QStringList kSecItems = {
-    kNone,
-    QStringLiteral("Open System"),
-    QStringLiteral("Shared Key"),
-    QStringLiteral("WPA-Personal"),
-    QStringLiteral("WPA-Enterprise"),
-    QStringLiteral("WPA2-Personal"),
-    QStringLiteral("WPA2-Enterprise"),
-    QStringLiteral("WPA-Auto-Personal"),
-    QStringLiteral("WPA-Auto-Enterprise"),
-};
-const QStringList kSecShowItems = {kNone,
-                                   QStringLiteral("Open System"),
-                                   QStringLiteral("Shared Key"),
-                                   QStringLiteral("WPA-Personal"),
-                                   QStringLiteral("WPA2-Personal"),
-                                   QStringLiteral("WPA-Auto-Personal")};
-const QStringList kWepModes = {QStringLiteral("Open System"), QStringLiteral("Shared Key"),
-                               QStringLiteral("Open System / Shared Key")};
-
-bool isPersonal(int item) {
-    return item == 3 || item == 5 || item == 7;
-}
-bool isEnterprise(int item) {
-    return item == 4 || item == 6 || item == 8;
-}
-
-// Key lengths by key size (64, 128, 152 bits): hexadecimal digits, ASCII characters.
-constexpr std::array<int, 3> kHexLengths = {10, 26, 32};
-constexpr std::array<int, 3> kAsciiLengths = {5, 13, 16};
+// The primary SSID's "Both": open system and shared key with encryption on.
+const QString kOpenOrShared = QStringLiteral("Open System / Shared Key");
 
 constexpr int kSsidTableTimeout = 2000;
 
@@ -87,8 +56,8 @@ TFM_MultiSSIDNewForm::TFM_MultiSSIDNewForm(QWidget* owner) : FormPage(owner) {
     ui->CB_Idx->addItem(QStringLiteral("Primary SSID"));
     for (int i = 1; i <= 7; ++i)
         ui->CB_Idx->addItem(QStringLiteral("Multi-SSID %1").arg(i));
-    ui->CB_Sec->addItems(kSecItems);
-    ui->CB_SecShow->addItems(kSecShowItems);
+    ui->CB_Sec->addItems(rm::securityItems());
+    ui->CB_SecShow->addItems(rm::securityShowItems());
     ui->CB_KeySize->addItems(
         {QStringLiteral("64 Bits"), QStringLiteral("128 Bits"), QStringLiteral("152 Bits")});
     for (int p = 0; p <= 7; ++p)
@@ -283,8 +252,10 @@ void TFM_MultiSSIDNewForm::selectRow(int row) {
     table_->ChooseRow(row);
 }
 
-int TFM_MultiSSIDNewForm::rowOf(const QTreeWidgetItem* item) {
-    return item->data(0, Qt::UserRole).toInt();
+int TFM_MultiSSIDNewForm::rowOf(QTreeWidgetItem* item) const {
+    // The list shows listed_ in its order.
+    const auto i = static_cast<size_t>(ui->LV_MultiSSID_User->indexOfTopLevelItem(item));
+    return i < listed_.size() ? listed_[i].row : 0;
 }
 
 void TFM_MultiSSIDNewForm::CB_IdxChange() {
@@ -297,26 +268,13 @@ void TFM_MultiSSIDNewForm::CB_IdxChange() {
     CB_SecChange();
 
     // The key size follows the stored key's length (hexadecimal digits).
-    const int length = static_cast<int>(ui->Ed_KeyValue->text().size());
-    const auto* size = std::find(kHexLengths.begin(), kHexLengths.end(), length);
-    ui->CB_KeySize->setCurrentIndex(
-        size == kHexLengths.end() ? 0 : static_cast<int>(size - kHexLengths.begin()));
+    ui->CB_KeySize->setCurrentIndex(rm::keySizeOfStoredKey(ui->Ed_KeyValue->text().size()));
     setKeyLimit();
     setEditLimits();
 
-    const QString index = cell(row, kSsidIndex);
-    for (int r = 0; r < rowCount(); ++r) {
-        if (cell(r, kSsidIndex) == index || cell(r, kIdvState) != kEnable ||
-            cell(r, kEncryption) == kDisable || kWepModes.contains(cell(r, kAuth)))
-            continue;
-        wpaElsewhere_ = true;
-    }
+    wpaElsewhere_ = table_ && rm::wpaInUseElsewhere(table_->rows, row);
     ui->CB_IdxTmp->clear();
-    if (wpaElsewhere_)
-        ui->CB_IdxTmp->addItems({QStringLiteral("First"), QStringLiteral("Fourth")});
-    else
-        ui->CB_IdxTmp->addItems({QStringLiteral("First"), QStringLiteral("Second"),
-                                 QStringLiteral("Third"), QStringLiteral("Fourth")});
+    ui->CB_IdxTmp->addItems(rm::keyIndexItems(wpaElsewhere_));
     selectText(ui->CB_IdxTmp, ui->CB_KeyIndex->currentText());
 
     // The device keeps every key as hexadecimal digits; an ASCII key is shown as characters.
@@ -338,7 +296,7 @@ void TFM_MultiSSIDNewForm::showSecuritySelector() {
         selectText(ui->CB_Sec, encrypted ? security : kNone);
     } else {
         ui->CB_Sec->setEditable(true);
-        if (encrypted && security == kWepModes.last()) {
+        if (encrypted && security == kOpenOrShared) {
             ui->CB_Sec->setCurrentIndex(-1);
             ui->CB_Sec->setEditText(kBoth);
         } else {
@@ -346,7 +304,7 @@ void TFM_MultiSSIDNewForm::showSecuritySelector() {
         }
     }
     // Additional SSIDs may use Enterprise (RADIUS) modes only while the primary SSID does.
-    const bool enterprise = cell(0, kAuth).contains(QStringLiteral("Enterprise"));
+    const bool enterprise = rm::securityOffered(rm::kWpaEnterprise, cell(0, kAuth));
     ui->CB_Sec->setVisible(enterprise);
     ui->CB_SecShow->setVisible(!enterprise);
     if (enterprise)
@@ -374,7 +332,7 @@ void TFM_MultiSSIDNewForm::CB_SecChange() {
         ui->GP_KeySetting->show();
     }
     if (s != 0)
-        ui->CB_DyVlan->setEnabled(isEnterprise(s));
+        ui->CB_DyVlan->setEnabled(rm::isEnterprise(s));
     selectText(ui->CB_Security, ui->CB_Sec->currentText());
     groupVisibility();
     applyEnablingRules();
@@ -382,8 +340,8 @@ void TFM_MultiSSIDNewForm::CB_SecChange() {
 
 void TFM_MultiSSIDNewForm::groupVisibility() {
     const int s = secItem();
-    const bool personal = isPersonal(s);
-    const bool enterprise = isEnterprise(s);
+    const bool personal = rm::isPersonal(s);
+    const bool enterprise = rm::isEnterprise(s);
     ui->GP_PSK->setVisible(personal || enterprise);
     ui->GP_KeySetting->setVisible(!personal && !enterprise);
     if (personal)
@@ -418,7 +376,7 @@ void TFM_MultiSSIDNewForm::applyEnablingRules() {
         if (!extended()) {
             ui->Ed_WLANID->setEnabled(vlan);
         } else if (vlan) {
-            ui->CB_DyVlan->setEnabled(isEnterprise(s));
+            ui->CB_DyVlan->setEnabled(rm::isEnterprise(s));
             CB_DyVlanChange();
             ui->CheckBox_EthernetTag->setEnabled(true);
         } else {
@@ -441,7 +399,7 @@ void TFM_MultiSSIDNewForm::applyEnablingRules() {
             const bool secured = ui->CB_Sec->currentText() != kNone;
             setAllEnabled(details, secured);
             if (secured)
-                ui->Ed_GrpKey->setEnabled(!isEnterprise(s));
+                ui->Ed_GrpKey->setEnabled(!rm::isEnterprise(s));
         }
     }
     setAllEnabled({ui->Ed_AcntPort, ui->Ed_AcntServ}, false);
@@ -483,23 +441,15 @@ void TFM_MultiSSIDNewForm::IfEnabMuSSIDClick() {
             rebuildUserList();
         if (firstEnableWarning_) {
             firstEnableWarning_ = false;
-            const int mode = ui->CB_ApMode->currentIndex();
-            const bool compatible = mode <= (mssidAndWds_ ? 2 : 0);
-            const bool superG = ui->CB_SuperMode->currentText() != kDisable;
-            QString text;
-            if (!compatible && superG)
-                text = QStringLiteral("If you enable Multi-SSID,\nAP Mode will be Access Point and "
-                                      "Super G will be Disabled!");
-            else if (compatible && superG)
-                text = QStringLiteral("If you enable Multi-SSID,Super G will be Disabled!");
-            else if (!compatible)
-                text = QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!");
-            if (!text.isEmpty())
-                platform::message(msg::kWarning, text);
+            if (const auto text =
+                    rm::enablingWarning(ui->CB_ApMode->currentIndex(),
+                                        ui->CB_SuperMode->currentText() != kDisable, mssidAndWds_))
+                platform::message(msg::kWarning, *text);
         }
     } else {
         const QSignalBlocker quiet(ui->LV_MultiSSID_User);
         ui->LV_MultiSSID_User->clear();
+        listed_.clear();
         firstEnableWarning_ = true;
         ui->DelButton->setEnabled(false);
     }
@@ -510,27 +460,10 @@ void TFM_MultiSSIDNewForm::rebuildUserList() {
     {
         const QSignalBlocker quiet(ui->LV_MultiSSID_User);
         ui->LV_MultiSSID_User->clear();
-        for (int r = 0; r < rowCount(); ++r) {
-            if (cell(r, kIdvState) != kEnable)
-                continue;
-            const QString auth = cell(r, kAuth);
-            QString encryption = auth;
-            if (cell(r, kEncryption) == kDisable)
-                encryption = kOff;
-            else if (kWepModes.contains(auth))
-                encryption = kWep;
-            QString vlan = cell(r, kVlanTag);
-            if (!vlanOn_)
-                vlan = kOff;
-            else if (dyVlan_ && cell(r, kDyVlanState) == QLatin1String("Dynamic") &&
-                     auth.contains(QStringLiteral("Enterprise")))
-                vlan = QStringLiteral("Dynamic");
-            const QString index =
-                r == 0 ? kPrimary : QStringLiteral("Multi-SSID") + cell(r - 1, kSsidIndex);
-            auto* item = new QTreeWidgetItem(
-                ui->LV_MultiSSID_User, // owned by the list
-                {index, cell(r, kSsid), encryption, vlan, QStringLiteral("11g")});
-            item->setData(0, Qt::UserRole, r); // the SSID's row of the table
+        listed_ = table_ ? rm::listed(table_->rows, vlanOn_, dyVlan_) : std::vector<rm::Listed>{};
+        for (const rm::Listed& l : listed_) {
+            new QTreeWidgetItem(ui->LV_MultiSSID_User, // owned by the list
+                                {l.index, l.ssid, l.encryption, l.vlan, l.band});
         }
         for (int c = 0; c < ui->LV_MultiSSID_User->columnCount(); ++c)
             ui->LV_MultiSSID_User->resizeColumnToContents(c);
@@ -558,14 +491,11 @@ void TFM_MultiSSIDNewForm::CB_IdxTmpChange() {
 }
 
 void TFM_MultiSSIDNewForm::setKeyLimit() {
-    const QString type = ui->CB_KeyType->currentText();
-    const int size = ui->CB_KeySize->currentIndex();
-    if (type != kHex && type != kAscii)
-        return platform::message(QString(), QStringLiteral("Key type is NULL!"));
-    if (size < 0 || size > 2)
-        return platform::message(QString(), QStringLiteral("Please select key size!"));
-    const auto& lengths = type == kHex ? kHexLengths : kAsciiLengths;
-    QvEditHooks::of(*ui->Ed_KeyValue).setMaxLength(lengths[static_cast<size_t>(size)]);
+    const rm::KeyLimit limit =
+        rm::keyLimit(ui->CB_KeyType->currentText(), ui->CB_KeySize->currentIndex());
+    if (!limit.message.isEmpty())
+        return platform::message(QString(), limit.message);
+    QvEditHooks::of(*ui->Ed_KeyValue).setMaxLength(limit.length);
 }
 
 void TFM_MultiSSIDNewForm::CB_KeySizeChange() {
@@ -573,83 +503,27 @@ void TFM_MultiSSIDNewForm::CB_KeySizeChange() {
     setKeyLimit();
 }
 
-bool TFM_MultiSSIDNewForm::saveChecks(bool primary) {
-    using pages::refuse;
-    const bool vlanIdNeeded = ui->CB_VLanState->isChecked() &&
-                              (!dyVlan_ || ui->CB_DyVlan->currentText() == QLatin1String("Manual"));
-    if (vlanIdNeeded && ui->Ed_WLANID->text().isEmpty())
-        return refuse(QStringLiteral("Please input VLAN ID!"), msg::kWarning, ui->Ed_WLANID);
-    if (primary)
-        return true;
-
-    if (ui->IfEnabMuSSID->isChecked()) {
-        const QString ssid = ui->Ed_SSID->text();
-        if (ssid.isEmpty())
-            return refuse(QStringLiteral("Please input SSID!"), msg::kWarning, ui->Ed_SSID);
-        if (ssid.startsWith(QLatin1Char(' ')))
-            return refuse(QStringLiteral("The first character can't be blank!"), msg::kWarning,
-                          ui->Ed_SSID);
-        if (ssid.size() > 32)
-            return refuse(QStringLiteral("The Max Length of SSID is 32!"), msg::kWarning,
-                          ui->Ed_SSID);
-    }
-    const int s = secItem();
-    if (!ui->GP_PSK->isHidden()) {
-        if (ui->Ed_GrpKey->text().isEmpty())
-            return refuse(msg::numberBetween(300, 9999999), msg::kWarning, ui->Ed_GrpKey);
-        const qsizetype phrase = ui->Ed_PassPhrase->text().size();
-        if (isPersonal(s) && (phrase < 8 || phrase > 63))
-            return refuse(QStringLiteral("The length of 802.11g PassPhrase is between 8 and 63."),
-                          msg::kError, ui->Ed_PassPhrase);
-        if (isEnterprise(s) && !rules::isHostAddress(ui->Ed_RiduisServ->text()))
-            return refuse(QStringLiteral("The Radius server's IP is illegal."), msg::kError,
-                          ui->Ed_RiduisServ);
-        if (isEnterprise(s) && ui->Ed_RadiusPort->text().isEmpty())
-            return refuse(msg::numberBetween(1, 65535), msg::kError, ui->Ed_RadiusPort);
-    }
-
-    // An SSID may not repeat one of another enabled SSID.
-    const int row = ui->CB_Idx->currentIndex();
-    const QString index = cell(row, kSsidIndex);
-    for (int r = 0; r < rowCount(); ++r) {
-        if (cell(r, kSsidIndex) == index || !cell(r, kIdvState).contains(kEnable) ||
-            cell(r, kSsid) != ui->Ed_SSID->text())
-            continue;
-        const int other = cell(r, kSsidIndex).toInt();
-        QString text = QStringLiteral("The 11g Multi-SSID %1").arg(index.toInt() - 1);
-        text += other == 1 ? QStringLiteral("'s SSID is same as Primary SSID")
-                           : QStringLiteral("'s SSID is same as Multi-SSID %1").arg(other - 1);
-        return refuse(text, msg::kWarning, ui->Ed_SSID);
-    }
-    return true;
+rm::Features TFM_MultiSSIDNewForm::features() const {
+    return {dyVlan_, priority_, accounting_, suppress_, wmm_};
 }
 
-bool TFM_MultiSSIDNewForm::wepKeyChecks(std::vector<int>& columns, QString& hexKey) {
-    const QString key = ui->Ed_KeyValue->text();
-    const bool ascii = ui->CB_KeyType->currentText() == kAscii;
-    const int size = std::clamp(ui->CB_KeySize->currentIndex(), 0, 2);
-    const int needed = (ascii ? kAsciiLengths : kHexLengths)[static_cast<size_t>(size)];
-    if (key.size() != needed) {
-        // The device generation's own spelling for the longest key.
-        const QString text =
-            ascii && needed == 16
-                ? QStringLiteral("The Lengh of key value must be 16!")
-                : QStringLiteral("The Length of key value must be %1!").arg(needed);
-        return pages::refuse(text, msg::kWarning, ui->Ed_KeyValue);
-    }
-    // A masked key is the device's key, unchanged: only the key index goes.
-    if (rules::isMaskedKey(key)) {
-        columns.push_back(kKeyIndex);
-        return true;
-    }
-    // Converted on a copy: the field keeps what the operator typed, so a retry after a failed
-    // write passes the same checks.
-    const std::optional<QString> hex = ascii ? rules::asciiToHex(key) : std::optional(key);
-    if (!hex || !rules::isHexText(*hex))
-        return pages::refuseAndClear(msg::kHexDigits, QString(), ui->Ed_KeyValue);
-    hexKey = *hex;
-    columns.insert(columns.end(), {kKey, kKeyType, kKeyIndex});
-    return true;
+rm::Edit TFM_MultiSSIDNewForm::edit() const {
+    return {ui->CB_Idx->currentIndex(),
+            ui->IfEnabMuSSID->isChecked(),
+            ui->CB_VLanState->isChecked(),
+            ui->CB_DyVlan->currentText() == QLatin1String("Manual"),
+            ui->Ed_WLANID->text(),
+            ui->Ed_SSID->text(),
+            secItem(),
+            !ui->GP_KeySetting->isHidden(),
+            !ui->GP_PSK->isHidden(),
+            ui->Ed_GrpKey->text(),
+            ui->Ed_PassPhrase->text(),
+            ui->Ed_RiduisServ->text(),
+            ui->Ed_RadiusPort->text(),
+            ui->CB_KeyType->currentText() == kAscii,
+            std::clamp(ui->CB_KeySize->currentIndex(), 0, 2),
+            ui->Ed_KeyValue->text()};
 }
 
 bool TFM_MultiSSIDNewForm::writeStates() {
@@ -666,130 +540,48 @@ bool TFM_MultiSSIDNewForm::writeStates() {
 
 void TFM_MultiSSIDNewForm::SaveButtonClick() {
     // A walk or a write under way ends by reloading the editor: nothing to save meanwhile.
-    if (tableBusy())
+    if (!table_ || tableBusy())
         return;
     const bool primary = !additional();
     if (!primary) {
-        ui->CB_Encry->setCurrentIndex(
-            ui->CB_Encry->findText(ui->CB_Sec->currentText() != kNone ? kEnable : kDisable));
-        ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kEnable));
+        selectText(ui->CB_Encry, rm::encryptionOf(secItem()));
+        selectText(ui->CB_IdvState, kEnable);
         if (!ui->GP_KeySetting->isHidden())
             selectText(ui->CB_KeyIndex, ui->CB_IdxTmp->currentText());
     }
     ui->Ed_Priority->setText(ui->Cb_Priority->currentText());
-    // Everything is checked before anything is written.
-    if (!saveChecks(primary))
-        return;
-
-    std::vector<int> columns;
-    QString hexKey;
-    const int s = secItem();
-    if (primary) {
-        // The primary SSID's name and security belong to the wireless page: only its VLAN
-        // settings and priority go.
-        columns.push_back(kVlanTag);
-    } else if (ui->IfEnabMuSSID->isChecked()) {
-        columns.push_back(kIdvState);
-        if (ui->CB_Encry->currentText() == kEnable) {
-            if (!ui->GP_KeySetting->isHidden() && (s == 1 || s == 2) &&
-                !wepKeyChecks(columns, hexKey))
-                return;
-            if (!ui->GP_PSK->isHidden()) {
-                columns.push_back(kCipherType);
-                if (isPersonal(s))
-                    columns.push_back(kPassPhrase);
-            }
-        }
-        columns.insert(columns.end(), {kSsid, kAuth, kEncryption, kVlanTag});
-    }
-    if (primary || ui->IfEnabMuSSID->isChecked()) {
-        if (dyVlan_)
-            columns.push_back(kDyVlanState);
-        if (priority_)
-            columns.insert(columns.end(), {kEthernetWithoutTag, kPriority});
-    }
-    if (!primary) {
-        if (accounting_)
-            columns.push_back(kAccountMode);
-        if (suppress_)
-            columns.push_back(kSuppress);
-        if (wmm_)
-            columns.push_back(kWmm);
-    }
+    const rm::Edit e = edit();
+    const rm::Save save = rm::save(e, features(), table_->rows);
+    if (save.refusal)
+        return void(pages::refuse(*save.refusal, this));
 
     if (!writeStates())
         return;
     if (!primary) {
-        warnSharedWepKey();
-        if (!ui->GP_PSK->isHidden()) {
+        const auto warn = [](const std::optional<QString>& text) {
+            if (text)
+                platform::message(msg::kWarning, *text);
+        };
+        warn(rm::sharedWepKeyWarning(e, ui->CB_KeyIndex->currentText(), listed_, table_->rows));
+        if (save.groupKey) {
             if (!pages::apply(*groupKey_))
                 return pages::showStatus(ui->StatusBar1, kSetError);
-            warnGroupKey();
-            if (isEnterprise(s) && !pages::apply(*radius_))
-                return pages::showStatus(ui->StatusBar1, kSetError);
-            warnKeySlots();
+            const auto changed = rm::groupKeyWarning(e, storedGroupKey_, listed_, table_->rows);
+            warn(changed);
+            if (changed)
+                storedGroupKey_ = e.groupKey;
         }
+        if (save.radius && !pages::apply(*radius_))
+            return pages::showStatus(ui->StatusBar1, kSetError);
+        if (save.groupKey)
+            warn(rm::keySlotWarning(e, listed_, table_->rows));
     }
-    startRowSet(columns, hexKey.isEmpty() ? nullptr : &hexKey);
-}
-
-void TFM_MultiSSIDNewForm::warnSharedWepKey() {
-    if (ui->GP_KeySetting->isHidden() || ui->CB_Sec->currentText() == kNone)
-        return;
-    const QString index = cell(ui->CB_Idx->currentIndex(), kSsidIndex);
-    for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = rowOf(item);
-        if (item->text(2) != kWep || cell(row, kSsidIndex) == index ||
-            cell(row, kKeyIndex) != ui->CB_KeyIndex->currentText())
-            continue;
-        platform::message(msg::kWarning,
-                          QStringLiteral("Key value is used by SSID! \nTo change Key value affects "
-                                         "other SSID settings."));
-        return;
-    }
-}
-
-void TFM_MultiSSIDNewForm::warnGroupKey() {
-    const QString interval = ui->Ed_GrpKey->text();
-    if (!isPersonal(secItem()) || storedGroupKey_.isEmpty() || storedGroupKey_ == interval)
-        return;
-    const QString index = cell(ui->CB_Idx->currentIndex(), kSsidIndex);
-    for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const QString encryption = item->text(2);
-        if (cell(rowOf(item), kSsidIndex) == index || encryption == kWep || encryption == kOff)
-            continue;
-        platform::message(msg::kWarning,
-                          QStringLiteral("Group Key Update Interval is used by SSID!\nTo change "
-                                         "Group Key Update Interval affects other SSID settings."));
-        storedGroupKey_ = interval;
-        return;
-    }
-}
-
-void TFM_MultiSSIDNewForm::warnKeySlots() {
-    for (int i = 0; i < ui->LV_MultiSSID_User->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ui->LV_MultiSSID_User->topLevelItem(i);
-        const int row = rowOf(item);
-        const QString slot = cell(row, kKeyIndex);
-        if (row == ui->CB_Idx->currentIndex() || item->text(2) != kWep ||
-            slot == QLatin1String("First") || slot == QLatin1String("Fourth"))
-            continue;
-        platform::message(msg::kWarning,
-                          QStringLiteral("WPA-Enterprise or WPA-Personal will use second and third "
-                                         "key slot .\nOther Multiple SSID which uses second and "
-                                         "third key for WEP will be set to no security."));
-        return;
-    }
-}
-
-void TFM_MultiSSIDNewForm::startRowSet(const std::vector<int>& columns, const QString* hexKey) {
-    // The selected row with the editor's values; an ASCII key goes as its hexadecimal digits.
+    // The selected row with the editor's values; an ASCII key goes as its hexadecimal digits,
+    // the field keeps what the operator typed.
     table_->CollectControls();
-    if (hexKey)
-        table_->vars.item(kKey).value = *hexKey;
-    if (!table_->Apply(true, false, qv::VarSelection(columns)))
+    if (save.hexKey)
+        table_->vars.item(kKey).value = *save.hexKey;
+    if (!table_->Apply(true, false, save.rowSends))
         return;
     groupVisibility();
     pages::showStatus(ui->StatusBar1, QStringLiteral("Save Multi-SSID...!"));
@@ -799,25 +591,25 @@ void TFM_MultiSSIDNewForm::DelButtonClick() {
     if (tableBusy())
         return;
     const QList<QTreeWidgetItem*> selected = ui->LV_MultiSSID_User->selectedItems();
-    if (selected.isEmpty() || selected.first()->text(0) == kPrimary)
+    if (selected.isEmpty() || !rm::deletable(rowOf(selected.first())))
         return;
     // The row the operator chose, whatever the editor shows now.
     const int row = rowOf(selected.first());
     ui->CB_Idx->setCurrentIndex(row);
     selectRow(row);
-    ui->CB_IdvState->setCurrentIndex(ui->CB_IdvState->findText(kDisable));
+    selectText(ui->CB_IdvState, kDisable);
     pages::showStatus(ui->StatusBar1, QStringLiteral("Deleting..."));
     table_->CollectControls();
-    table_->Apply(true, false, qv::VarSelection{kIdvState});
+    table_->Apply(true, false, rm::deleteSends());
 }
 
 void TFM_MultiSSIDNewForm::ApplyBtnClick() {
     pages::showStatus(ui->StatusBar1, QStringLiteral("Apply the settings..."));
-    const bool bothOn = ui->IfEnabMuSSID->isChecked() && ui->CB_VLanState->isChecked();
-    if (managerVlanRead_ && ui->CB_VID->currentText() == kEnable && !bothOn) {
-        // The management VLAN needs both: it goes first, before either is switched off.
-        platform::message(msg::kWaring, QStringLiteral("The manage vlan status will be disabled"));
-        ui->CB_VID->setCurrentIndex(ui->CB_VID->findText(kDisable));
+    // The management VLAN needs both switches: it goes first, before either is switched off.
+    if (rm::managerVlanOff(managerVlanRead_, ui->CB_VID->currentText() == kEnable,
+                           ui->IfEnabMuSSID->isChecked(), ui->CB_VLanState->isChecked())) {
+        platform::message(msg::kWaring, rm::managerVlanWarning());
+        selectText(ui->CB_VID, kDisable);
         if (!pages::apply(*managerVlan_))
             return pages::showStatus(ui->StatusBar1, kSetError);
     }

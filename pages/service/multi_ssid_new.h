@@ -10,6 +10,7 @@
 // LV_MultiSSID_User, the enabled SSIDs. Which columns exist follows the device's capabilities:
 // the longer table whenever it has dynamic VLAN or SSID priority.
 #include "pages/common/page.h"
+#include "rules/multi_ssid_new.h"
 #include "ui_multi_ssid_new.h"
 
 #include <QString>
@@ -65,16 +66,12 @@ private:
     bool additional() const { return ui->CB_Idx->currentIndex() > 0; }
     bool extended() const { return dyVlan_ || priority_; }
     // The SSID number (0 the primary: its row of the SSID table) of a row of LV_MultiSSID_User.
-    static int rowOf(const QTreeWidgetItem* item);
+    int rowOf(QTreeWidgetItem* item) const;
 
-    // Save, in its parts: checks (nothing written yet), the columns to send, the writes.
-    bool saveChecks(bool primary);
-    bool wepKeyChecks(std::vector<int>& columns, QString& hexKey);
+    // The editor's values and the device's columns, for the page's rules.
+    rules::multi_ssid_new::Edit edit() const;
+    rules::multi_ssid_new::Features features() const;
     bool writeStates();
-    void warnSharedWepKey();
-    void warnGroupKey();
-    void warnKeySlots();
-    void startRowSet(const std::vector<int>& columns, const QString* hexKey);
 
     QvSNMPRequest2Edits* managerVlan_ = nullptr;
     QvSNMPRequest2Edits* priorityState_ = nullptr;
@@ -100,4 +97,6 @@ private:
     bool listClick_ = false;
     bool managerVlanRead_ = false;
     bool priorityRead_ = false;
+    // What LV_MultiSSID_User lists: the enabled SSIDs as last listed.
+    std::vector<rules::multi_ssid_new::Listed> listed_;
 };

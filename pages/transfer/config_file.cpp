@@ -6,13 +6,12 @@
 #include "platform/file_chooser.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "rules/transfer.h"
 #include "tables/config_file.h"
 
-namespace {
-constexpr int kGetItem = 1;        // ui->CB_TfpCom: "Get"
-constexpr int kPutItem = 2;        // ui->CB_TfpCom: "Put"
-constexpr int kConfigSaveItem = 2; // ui->CB_UpgCom: "Configsave"
+namespace rt = rules::transfer;
 
+namespace {
 const QString kFilter = QStringLiteral("kcf文档 (*.kcf);;所有文件 (*.*)");
 } // namespace
 
@@ -61,18 +60,15 @@ void TFM_CfgFile::Bt_SavBrwClick() {
 void TFM_CfgFile::Bt_OKClick() {
     if (running_ || !command_)
         return;
-    const QString warning = QStringLiteral("Warning");
     const QString path = ui->Ed_UpgFile->text();
-    if (path.isEmpty())
-        return void(pages::refuse(QStringLiteral("Empty file is not accepted."), warning));
-    if (!platform::fileExists(path) || !path.toUpper().contains(QStringLiteral(".KCF")))
-        return void(pages::refuse(QStringLiteral("File format error! Please try again!"), warning));
+    if (const rules::Check refusal = rt::checkConfigLoad(path, platform::fileExists(path)))
+        return void(pages::refuse(*refusal, this));
     const auto parts = server_->prepare(path, ui->Ed_TfpSrv);
     if (!parts)
         return;
     ui->Ed_UpgFile->setText(parts->name);
     saving = false;
-    sendCommand(kGetItem);
+    sendCommand(rt::kGetItem);
     ui->Ed_UpgFile->setText(path);
 }
 
@@ -80,20 +76,16 @@ void TFM_CfgFile::Bt_UploadClick() {
     if (running_ || !command_)
         return;
     Bt_SavBrwClick();
-    const QString warning = QStringLiteral("Warning");
     const QString path = ui->Ed_SaveFile->text();
-    if (path.isEmpty())
-        return void(pages::refuse(QStringLiteral("Empty file is not accepted."), warning));
+    if (const rules::Check refusal = rt::checkConfigSave(path))
+        return void(pages::refuse(*refusal, this));
     const auto parts = server_->prepare(path, ui->Ed_TfpSrv);
     if (!parts)
         return;
-    QString name = parts->name;
-    if (!name.toUpper().contains(QStringLiteral(".KCF")))
-        name += QStringLiteral(".kcf");
-    ui->Ed_UpgFile->setText(name);
+    ui->Ed_UpgFile->setText(rt::configSaveName(parts->name));
     ui->La_TftpSrv->setEnabled(true);
     saving = true;
-    sendCommand(kPutItem);
+    sendCommand(rt::kPutItem);
     ui->Ed_UpgFile->clear();
     ui->Ed_SaveFile->clear();
 }
@@ -119,27 +111,20 @@ void TFM_CfgFile::commandHandler(const QvSNMPError& result) {
         TFM_CfgFile* page;
         ~Done() { page->setRunning(false); }
     } done{this};
-    if (saving) {
-        if (result.code == 0)
-            platform::message(QStringLiteral("OK"),
-                              QStringLiteral("The configuration file saved successfully!"));
-        else
-            platform::message(QStringLiteral("ERROR"),
-                              QStringLiteral("Fail to save the configuration file!"));
-        return;
-    }
-    const QString fail = QStringLiteral("The configuration file updated fail!");
+    const auto tell = [](const rt::Message& m) { platform::message(m.caption, m.text); };
+    if (saving)
+        return tell(rt::configSaved(result.code == 0));
     if (result.code != 0)
-        return platform::message(QStringLiteral("ERROR"), fail);
-    ui->CB_UpgCom->setCurrentIndex(kConfigSaveItem);
+        return tell(rt::configLoaded(false));
+    ui->CB_UpgCom->setCurrentIndex(rt::kConfigSaveItem);
     QvSNMPError failure;
-    if (!pages::applyCommand(*upgrade_, failure))
-        return platform::message(QStringLiteral("ERROR"), fail);
-    platform::message(QStringLiteral("OK"),
-                      QStringLiteral("The configuration file updated successfully!"));
+    const bool saved = pages::applyCommand(*upgrade_, failure);
+    tell(rt::configLoaded(saved));
+    if (!saved)
+        return;
     pages::waitForRestartUnlessSaved(this, [](TFM_Waiting& wait) {
-        wait.ticksBeforeReboot = 5;
-        wait.Label3->setText(QStringLiteral("Waiting for reboot..."));
+        wait.ticksBeforeReboot = rt::kConfigTicksBeforeReboot;
+        wait.Label3->setText(rt::configRebootText());
     });
 }
 

@@ -5,17 +5,15 @@
 #include "pages/transfer/transfer_server.h"
 #include "platform/file_chooser.h"
 #include "platform/prompter.h"
-#include "rules/address_checks.h"
+#include "rules/transfer.h"
 #include "snmplib/qv_exception.h"
 #include "tables/firmware_ssl.h"
 
 #include <QLabel>
 
-namespace {
-constexpr int kRebootItem = 3;     // ui->CB_UpgCom: "Reboot"
-constexpr int kCertUpdateItem = 0; // ui->CB_SslUpdt: "sslcertupdate"
-constexpr int kRestartTrue = 0;    // ui->CB_Reboot: "True"
+namespace rt = rules::transfer;
 
+namespace {
 const QString kCertificateFilter = QStringLiteral("Certificates (*.der *.pem);;All files (*)");
 
 } // namespace
@@ -86,24 +84,12 @@ void TFM_FirewareSSL::Bt_UploadClick() {
 void TFM_FirewareSSL::Bt_CUploadClick() {
     if (!certificate_ || certificateRunning_ || (upload_ && upload_->running()))
         return;
-    ui->CB_UpgCom->setCurrentIndex(kRebootItem);
-    const QString warning = QStringLiteral("Warning");
-    if (!rules::isHostAddress(ui->Ed_FtpSrv->text())) {
-        pages::refuse(QStringLiteral("Please input valid IP Address for FTP Server."), warning);
-        ui->Ed_FtpSrv->clear();
-        return;
-    }
-    for (QLineEdit* edit : {ui->EDT_Certificate, ui->EDT_Key}) {
-        const QString name = edit->text();
-        if (name.isEmpty())
-            return void(
-                pages::refuse(QStringLiteral("Empty file is not accepted!"), warning, edit));
-        if (!name.contains(QStringLiteral(".der")) && !name.contains(QStringLiteral(".pem")))
-            return void(pages::refuse(QStringLiteral("File format error! Please try again."),
-                                      warning, edit));
-    }
-    statusPanel->setText(QStringLiteral("Load file, please wait...!"));
-    ui->CB_SslUpdt->setCurrentIndex(kCertUpdateItem);
+    ui->CB_UpgCom->setCurrentIndex(rt::kRebootItem);
+    if (const rules::Check refusal = rt::checkCertificate(
+            ui->Ed_FtpSrv->text(), ui->EDT_Certificate->text(), ui->EDT_Key->text()))
+        return void(pages::refuse(*refusal, this));
+    statusPanel->setText(rt::certificateLoading());
+    ui->CB_SslUpdt->setCurrentIndex(rt::kCertUpdateItem);
     certificateRunning_ = true;
     enableUploads(false);
     // The device must hold the FTP account before it is told to fetch: a refused account stops
@@ -120,14 +106,13 @@ void TFM_FirewareSSL::certificateHandler(const QvSNMPError& result) {
     enableUploads(true);
     if (result.code != 0) {
         certificateRunning_ = false;
-        statusPanel->setText(
-            QStringLiteral("Update SSL certificate fail!  Please check FTP server and file name."));
-        platform::message(QStringLiteral("Warning"),
-                          QStringLiteral("Write file fail!Please restart AP and try again!"));
+        statusPanel->setText(rt::certificateDone(false));
+        const rt::Message failed = rt::certificateFailed();
+        platform::message(failed.caption, failed.text);
         return;
     }
-    statusPanel->setText(QStringLiteral("Update SSL certificate success!"));
-    ui->CB_Reboot->setCurrentIndex(kRestartTrue);
+    statusPanel->setText(rt::certificateDone(true));
+    ui->CB_Reboot->setCurrentIndex(rt::kRestartTrue);
     QvSNMPError failure;
     pages::applyCommand(*restart_, failure);
     certificateRunning_ = false;

@@ -8,6 +8,7 @@
 #include "platform/file_chooser.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "rules/transfer.h"
 #include "tables/firmware.h"
 
 #include <QComboBox>
@@ -17,20 +18,14 @@
 
 namespace pages {
 
-namespace {
-constexpr int kGetItem = 1;            // CB_TfpCom: "Get"
-constexpr int kFirmwareUpdateItem = 0; // CB_UpgCom: "Firmwareupdate"
-constexpr int kRebootItem = 3;         // CB_UpgCom: "Reboot"
-// Once "Reboot" is on its way the device may restart before it answers: a short time-out keeps
-// the page from waiting minutes for an answer that will not come.
-constexpr int kRebootTimeout = 200;
+namespace rt = rules::transfer;
 
-void countDown(TransferServer* server, QWidget* owner, int seconds, bool sendReboot,
-               const QString& text) {
+namespace {
+void countDown(TransferServer* server, QWidget* owner, const rt::Countdown& countdown) {
     waitForRestart(owner, [&](TFM_Waiting& wait) {
-        wait.secondsLeft = seconds;
-        wait.sendReboot = sendReboot;
-        wait.Label3->setText(text);
+        wait.secondsLeft = countdown.seconds;
+        wait.sendReboot = countdown.sendReboot;
+        wait.Label3->setText(countdown.text);
         server->attach(wait);
     });
 }
@@ -60,11 +55,8 @@ void FirmwareUpload::start() {
     if (running_)
         return;
     const QString path = c_.Ed_UpgFile->text();
-    const QString warning = QStringLiteral("Warning");
-    if (path.isEmpty() || path.endsWith(u'\\') || path.endsWith(u'/'))
-        return void(refuse(QStringLiteral("Please put in the firmware file & path."), warning));
-    if (!path.contains(QStringLiteral(".tfp")) || !platform::fileExists(path))
-        return void(refuse(QStringLiteral("Please put in valid firmware file & path."), warning));
+    if (const rules::Check refusal = rt::checkFirmware(path, platform::fileExists(path)))
+        return void(refuse(*refusal, page_));
     const auto parts = server_->prepare(path, c_.Ed_TfpSrv);
     if (!parts)
         return;
@@ -79,7 +71,7 @@ void FirmwareUpload::start() {
     if (!addressed)
         return transferHandler(failure); // the device did not take them: no command goes out
     upgrading_ = true;
-    c_.CB_TfpCom->setCurrentIndex(kGetItem);
+    c_.CB_TfpCom->setCurrentIndex(rt::kGetItem);
     if (!applyCommand(*command_, failure))
         transferHandler(failure);
 }
@@ -92,8 +84,7 @@ void FirmwareUpload::browse() {
 
 void FirmwareUpload::transferHandler(const QvSNMPError& result) {
     if (result.code != 0) {
-        platform::message(QStringLiteral("Warning"),
-                          QStringLiteral("Cant Perform Operation,Please try again!"));
+        platform::message(QStringLiteral("Warning"), rt::transferFailed());
         showStatus(c_.StatusBar, result.text);
         return finish();
     }
@@ -104,30 +95,29 @@ void FirmwareUpload::transferHandler(const QvSNMPError& result) {
 }
 
 void FirmwareUpload::upgradeStep() {
-    countDown(server_, page_, 5, false, QStringLiteral("Loading firmware file..."));
-    c_.CB_UpgCom->setCurrentIndex(kFirmwareUpdateItem);
+    countDown(server_, page_, rt::firmwareLoading());
+    c_.CB_UpgCom->setCurrentIndex(rt::kFirmwareUpdateItem);
     QvSNMPError failure;
     if (!applyCommand(*upgrade_, failure))
         return upgradeHandler(failure);
-    countDown(server_, page_, steps_.updateSeconds, false,
-              QStringLiteral("Updating firmware file..."));
+    countDown(server_, page_, rt::firmwareUpdating(steps_.updateSeconds));
 }
 
 void FirmwareUpload::upgradeHandler(const QvSNMPError& result) {
     if (result.code != 0)
         return showStatus(c_.StatusBar, result.text);
     showStatus(c_.StatusBar, result.text + QStringLiteral("!"));
-    if (c_.CB_UpgCom->currentIndex() == kRebootItem)
+    if (c_.CB_UpgCom->currentIndex() == rt::kRebootItem)
         return; // the acknowledged command was the reboot itself
-    c_.CB_UpgCom->setCurrentIndex(kRebootItem);
-    upgrade_->timeout = kRebootTimeout;
+    c_.CB_UpgCom->setCurrentIndex(rt::kRebootItem);
+    upgrade_->timeout = rt::kRebootTimeout;
     QvSNMPError failure;
     if (!applyCommand(*upgrade_, failure)) {
-        platform::message(QString::fromLatin1(app::kModelName), QStringLiteral("Set error!"));
+        platform::message(QString::fromLatin1(app::kModelName), rt::rebootFailed());
         return;
     }
     if (steps_.rebootCountdown)
-        countDown(server_, page_, 25, true, QStringLiteral("rebootting device..."));
+        countDown(server_, page_, rt::firmwareRebooting());
 }
 
 void FirmwareUpload::finish() {

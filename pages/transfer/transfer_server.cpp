@@ -16,13 +16,6 @@
 
 namespace pages {
 
-std::optional<PathParts> splitPath(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    if (cut < 0)
-        return std::nullopt;
-    return PathParts{path.left(cut + 1), path.mid(cut + 1)};
-}
-
 QString progressText(const QvTFTPMsg& msg) {
     const bool toDevice = msg.operation == 1;
     switch (msg.status) {
@@ -108,7 +101,7 @@ std::optional<PathParts> TransferServer::prepare(const QString& path, QLineEdit*
         return std::nullopt;
     auto parts = splitPath(path);
     if (!parts) {
-        refuse(QStringLiteral("The file path is error."), QStringLiteral("Warning"));
+        refuse(rules::transfer::pathWithoutDirectory(), static_cast<const Page*>(parent()));
         return std::nullopt;
     }
     if (!serve(platform::localPath(parts->directory)))

@@ -9,6 +9,8 @@
 //   const auto parts = pages::splitPath(Ed_UpgFile->text());           // {directory, name}
 //   server_->serve(parts->directory);                                   // before the command
 //   server_->attach(wait);                                              // progress in a dialog
+#include "rules/transfer.h"
+
 #include <optional>
 #include <QObject>
 #include <QPointer>
@@ -24,12 +26,10 @@ namespace pages {
 
 class Page;
 
-struct PathParts {
-    QString directory; // up to and including the last separator
-    QString name;      // what follows it
-};
-// Splits a path at its last "\" or "/"; nothing when it has neither.
-std::optional<PathParts> splitPath(const QString& path);
+// A path split at its last "\" or "/" (directory with its separator, name); nothing when it has
+// neither.
+using rules::transfer::PathParts;
+using rules::transfer::splitPath;
 
 // The progress text of a session event: bytes moved (and the file's size when the PC serves it),
 // the end of the transfer, or the server's failure text.

@@ -28,6 +28,18 @@ const QString kSaveOid = QString(qv::kDevMib) + ".5.1.0";
 const QString kDiscardOid = QString(qv::kDevMib) + ".5.2.0";
 const QString kRestartOid = QString(qv::kDevMib) + ".3.3.5.0";
 
+// The OIDs and values of each SET the device got, "oid=value" joined by ",".
+inline QStringList setsOf(const kwtest::SimDevice& sim) {
+    QStringList sets;
+    for (const QJsonObject& pdu : sim.requests("set")) {
+        QStringList binds;
+        for (const auto& v : pdu["varbinds"].toArray())
+            binds << v.toObject()["oid"].toString() + "=" + v.toObject()["value"].toString();
+        sets << binds.join(",");
+    }
+    return sets;
+}
+
 class SettingsApply : public ::testing::Test {
 protected:
     void startDevice(const QString& profile) {
@@ -77,17 +89,7 @@ protected:
         ADD_FAILURE() << "no " << name.toStdString() << " in " << path.toStdString();
     }
     QString deviceValue(const QString& oid) { return sim->value(oid)["value"].toString(); }
-    // The OIDs and values of each SET the device got, "oid=value" joined by ",".
-    QStringList setTexts() {
-        QStringList sets;
-        for (const QJsonObject& pdu : sim->requests("set")) {
-            QStringList binds;
-            for (const auto& v : pdu["varbinds"].toArray())
-                binds << v.toObject()["oid"].toString() + "=" + v.toObject()["value"].toString();
-            sets << binds.join(",");
-        }
-        return sets;
-    }
+    QStringList setTexts() { return setsOf(*sim); }
 
     QTemporaryDir dir;
     std::unique_ptr<kwtest::SimDevice> sim;

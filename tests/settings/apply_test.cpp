@@ -223,6 +223,106 @@ TEST_F(SettingsApply, ChangesThatCutThisHostOffNeedAllowDisconnect) {
         << setTexts().join("\n").toStdString();
 }
 
+// The static DHCP entries are rows of fixed slots: the file changes a slot's cells, and apply
+// writes them as the entry dialog does (checks first, the row emptied by a SET of its own before
+// a changed entry, the server function, then the entry), verifies them, and refuses a row the
+// device does not have.
+TEST_F(SettingsApply, StaticDhcpEntriesAreWrittenAsTheEntryDialogWritesThem) {
+    startDevice("recent");
+    const Export device = only(exportOf(), {kDhcp});
+    const QString slotOid = QString(qv::kDevMib) + ".2.7.3.1.";
+    const auto cell = [&](const char* column, int row) {
+        return QString("%1[%2]").arg(column).arg(row);
+    };
+    // A free slot takes a new entry.
+    int free = 0;
+    for (const Line& l : device.sections[0].lines)
+        if (free == 0 && l.name.startsWith("IP[") && l.value == "0.0.0.0")
+            free = l.name.mid(3, l.name.size() - 4).toInt();
+    ASSERT_GT(free, 0) << settings::toText(device).toStdString();
+    Export e = device;
+    set(e, kDhcp, cell("IP", free), "192.168.1.201");
+    set(e, kDhcp, cell("MAC", free), "0011223344CC");
+    set(e, kDhcp, cell("Status", free), "ON");
+    sim->clearJournal();
+    const test::SettingsResult dry = apply(write(e), {"--dry-run"});
+    EXPECT_EQ(dry.exitCode, 1) << dry.out.toStdString() << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QString("write: %1 = 192.168.1.201").arg(cell("IP", free))))
+        << dry.out.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty());
+    const test::SettingsResult r = apply(write(e));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(deviceValue(slotOid + "1." + QString::number(free)), "192.168.1.201");
+    const QStringList sets = setTexts();
+    ASSERT_GE(sets.size(), 2) << sets.join("\n").toStdString();
+    // The server function goes first, then the whole entry in one SET, blanks as 0.0.0.0.
+    EXPECT_TRUE(sets[0].startsWith(QString(qv::kDevMib) + ".2.7.1")) << sets[0].toStdString();
+    EXPECT_TRUE(sets[1].contains(slotOid + "1." + QString::number(free) + "=192.168.1.201"))
+        << sets[1].toStdString();
+    EXPECT_TRUE(sets[1].contains(slotOid + "3." + QString::number(free) + "=0.0.0.0"))
+        << sets[1].toStdString();
+
+    // Refusals from the file, in the dialog's words, with the cell and its line; nothing sent.
+    const Export now = only(exportOf(), {kDhcp});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> cells;
+        const char* text;
+        QString setting;
+    };
+    const std::vector<Case> cases = {
+        {"a bad mask",
+         {{cell("Mask", free), "255.0.255.0"}},
+         "Please input valid SubMask.",
+         cell("Mask", free)},
+        {"an address another slot holds",
+         {{cell("IP", free % 2 + 1), "192.168.1.201"}, {cell("MAC", free % 2 + 1), "0011223344DD"}},
+         "Reject: The IP has already existed.",
+         cell("IP", free % 2 + 1)},
+        {"the MAC alone changed",
+         {{cell("MAC", free), "0011223344EE"}},
+         "Reject: DHCPS static IP already exists in static DHCP server!",
+         cell("MAC", free)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export bad = now;
+        for (const auto& [name, value] : c.cells)
+            set(bad, kDhcp, name, value);
+        sim->clearJournal();
+        const test::SettingsResult refused = apply(write(bad));
+        EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString() << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(c.text)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QString("[%1] %2").arg(kDhcp, c.setting)))
+            << refused.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+
+    // Emptying the slot deletes the entry; a row the device lacks is refused by name.
+    Export deleted = now;
+    for (const auto& [column, value] :
+         std::vector<std::pair<const char*, QString>>{{"IP", "0.0.0.0"},
+                                                      {"MAC", "000000000000"},
+                                                      {"Mask", "0.0.0.0"},
+                                                      {"Gateway", "0.0.0.0"},
+                                                      {"Wins", "0.0.0.0"},
+                                                      {"DNS", "0.0.0.0"},
+                                                      {"Domain", ""},
+                                                      {"Status", "OFF"}})
+        set(deleted, kDhcp, cell(column, free), value);
+    EXPECT_EQ(apply(write(deleted)).exitCode, 0);
+    EXPECT_EQ(deviceValue(slotOid + "1." + QString::number(free)), "0.0.0.0");
+    Export extra = now;
+    extra.sections[0].lines.push_back({"IP[99]", "192.168.1.99", {}, 0});
+    sim->clearJournal();
+    const test::SettingsResult noRow = apply(write(extra));
+    EXPECT_EQ(noRow.exitCode, 2);
+    EXPECT_TRUE(noRow.err.contains("IP[99] (line ") &&
+                noRow.err.contains("the device has no such row"))
+        << noRow.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty());
+}
+
 TEST(SettingsApplySnmpd, InformationSettingsAreAppliedAndVerified) {
     testagent::SnmpdAgent agent;
     agent.location.clear();
