@@ -5,6 +5,7 @@
 #include "rules/log_settings.h"
 #include "rules/login.h"
 #include "rules/mac_acl.h"
+#include "rules/mac_text.h"
 #include "rules/messages.h"
 #include "rules/misc.h"
 #include "rules/sntp.h"
@@ -257,9 +258,9 @@ PagePlan admin(const PageInput& in) {
 
 // "Tools \ Administrator Settings": checked by rules::admin2 in the page's order and written in
 // its order (a console protocol switched off first, the login, the limit, the single addresses,
-// the console, ping, traps, WLAN management, the management VLAN). No restart follows. A
-// management VLAN switched on or changed, or an address limit this host would be outside of, cuts
-// this program off the device. Address ranges are table rows, not written here.
+// the console, ping, traps, WLAN management, the management VLAN), after the address ranges the
+// file changes. No restart follows. A management VLAN switched on or changed, or an address limit
+// this host would be outside of, cuts this program off the device.
 PagePlan admin2(const PageInput& in) {
     namespace t2 = tables::admin2;
     namespace tm_ = tables::misc;
@@ -311,19 +312,59 @@ PagePlan admin2(const PageInput& in) {
                        field != kFields.end() ? nameOf(in, *field->second) : loginSetting(in, *r));
     }
     PagePlan plan;
-    // The ranges as the device lists them (rows "From[n]", "To[n]").
+    // Address ranges first, a row at a time as Delete and Add write them at once: changed rows
+    // emptied, then the file's ranges added into their rows, checked by rules::admin2.
+    const QvSNMPVarDef& fromColumn = t2::kRanges[t2::kRangeFrom];
+    const QvSNMPVarDef& toColumn = t2::kRanges[t2::kRangeTo];
+    const QStringList rangeRows = rangesSupported ? rowsOf(in.before, fromColumn) : QStringList();
     std::vector<std::pair<QString, QString>> ranges;
-    for (const auto& [name, value] : in.before)
-        if (name.startsWith(QStringLiteral("From[")))
-            ranges.emplace_back(value, valueOf(in.before, QStringLiteral("To") + name.mid(4)));
+    for (const QString& row : rangeRows)
+        ranges.emplace_back(cellValue(in.before, fromColumn, row),
+                            cellValue(in.before, toColumn, row));
+    const auto isFree = [&](const std::pair<QString, QString>& r) {
+        return r.first == free && r.second == free;
+    };
+    int exchange = 0;
+    for (const bool adding : {false, true}) {
+        for (int i = 0; i < rangeRows.size(); ++i) {
+            const std::pair<QString, QString> wanted{cellValue(in.wanted, fromColumn, rangeRows[i]),
+                                                     cellValue(in.wanted, toColumn, rangeRows[i])};
+            const std::optional<PageScalar> fromCell = cellOf(in, fromColumn, rangeRows[i]);
+            const std::optional<PageScalar> toCell = cellOf(in, toColumn, rangeRows[i]);
+            auto& row = ranges[size_t(i)];
+            if (!fromCell || !toCell || wanted == row)
+                continue;
+            if (!adding) {
+                if (!isFree(row)) {
+                    plan.writes.push_back({*fromCell, free, row.first, exchange});
+                    plan.writes.push_back({*toCell, free, row.second, exchange++});
+                }
+                row = {free, free};
+                continue;
+            }
+            if (isFree(wanted))
+                continue;
+            int shown = 0;
+            for (const auto& r : ranges)
+                shown += isFree(r) ? 0 : 1;
+            const rules::admin2::RangeAdd add =
+                rules::admin2::addRange(wanted.first, wanted.second, shown, ranges);
+            if (add.refusal)
+                return refused(*add.refusal,
+                               add.refusal->field == u"Ed_ToIP" ? toCell->name : fromCell->name);
+            plan.writes.push_back({*fromCell, wanted.first, free, exchange});
+            plan.writes.push_back({*toCell, wanted.second, free, exchange++});
+            row = wanted;
+        }
+    }
+    const bool rangesChanged = !plan.writes.empty();
     int shown = 0;
-    for (const auto& [from, to] : ranges)
-        shown += from != free ? 1 : 0;
+    for (const auto& r : ranges)
+        shown += isFree(r) ? 0 : 1;
     const auto notice = rules::admin2::emptyRangeList(rangesSupported, limitOn, shown);
     if (notice)
         plan.questions.push_back({notice->text, notice->caption});
     const rules::admin2::ConsoleWrite console = rules::admin2::consoleWrite(protocol);
-    int exchange = 0;
     if (console.firstStageEarly)
         exchange = writeConsole(plan, in, {console.stages.front()}, console.telnetSends, exchange);
     writeLogin(plan, in, edit.login, exchange++);
@@ -356,7 +397,7 @@ PagePlan admin2(const PageInput& in) {
         plan.disconnectSetting = nameOf(in, t2::kManagementVlan[t2::kVidState]);
     } else if (limitOn && !notice &&
                (changed(t2::kLimitState[0]) || changed(t2::kManagerAddresses[t2::kManagerIp1]) ||
-                changed(t2::kManagerAddresses[t2::kManagerIp2]))) {
+                changed(t2::kManagerAddresses[t2::kManagerIp2]) || rangesChanged)) {
         std::vector<std::pair<QString, QString>> allowed = ranges;
         if (edit.singleLimits)
             for (const QString& a : {edit.manager1, edit.manager2})
@@ -374,8 +415,12 @@ PagePlan admin2(const PageInput& in) {
     return plan;
 }
 
-// "Advanced \ Wireless MAC ACL": the access control. The station list is table rows, not
-// written here.
+// "Advanced \ Wireless MAC ACL": the access control, then the slots the file changes, one SET
+// each as the page writes them: an emptied slot as Delete writes it ("000000000000"), an address
+// as Apply adds it, checked by rules::mac_acl against the other slots; every changed slot is
+// emptied first. The address goes into the slot the file names (the page takes the
+// first free one), so a device's list is copied slot for slot. The count-down follows unless the
+// device saves on command.
 PagePlan macAcl(const PageInput& in) {
     namespace tm_ = tables::mac_acl;
     if (!pageChanges(in))
@@ -386,6 +431,33 @@ PagePlan macAcl(const PageInput& in) {
         return refused(*r, nameOf(in, access));
     PagePlan plan;
     writeList(plan, in, tm_::kAccessControl, qv::VarSelection::all(), 0);
+    const QvSNMPVarDef& column = tm_::kMacTable[tm_::kSlotMac];
+    const QStringList rows = rowsOf(in.before, column);
+    QStringList macs;
+    for (const QString& row : rows)
+        macs << cellValue(in.before, column, row);
+    // Changed slots are emptied first, as Delete does, so an address moving to another slot is
+    // not found in its old one; then the addresses go in, as Apply adds them.
+    int exchange = 1;
+    for (const bool adding : {false, true}) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString wanted = cellValue(in.wanted, column, rows[i]);
+            const std::optional<PageScalar> cell = cellOf(in, column, rows[i]);
+            if (!cell || wanted == macs[i])
+                continue;
+            if (!adding) {
+                if (macs[i] != rules::kFreeMac)
+                    plan.writes.push_back({*cell, rules::kFreeMac, macs[i], exchange++});
+                macs[i] = rules::kFreeMac;
+                continue;
+            }
+            const rules::mac_acl::SlotAdd add = rules::mac_acl::addSlot(wanted, macs);
+            if (add.refusal)
+                return refused(*add.refusal, cell->name);
+            plan.writes.push_back({*cell, wanted, rules::kFreeMac, exchange++});
+            macs[i] = wanted;
+        }
+    }
     plan.restart = true;
     return plan;
 }

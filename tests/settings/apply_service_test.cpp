@@ -82,6 +82,16 @@ TEST_F(ServiceApply, ServicePagesRefuseWithTheirOwnTexts) {
          kMacAcl,
          {{"adAccSettingWirelessAccessControl", "Maybe"}},
          {"adAccSettingWirelessAccessControl", "Please select a value for Access Control."}},
+        {"a station listed in another slot already",
+         "recent",
+         kMacAcl,
+         {{"adEthernetFilterMACAddr[4]", "000f3d0000c1"}},
+         {"adEthernetFilterMACAddr[4]", "Warning: Reject: The MAC already exists "}},
+        {"an address range that ends before it starts",
+         "recent",
+         kAdmin,
+         {{"From[2]", "10.0.0.9"}, {"To[2]", "10.0.0.1"}},
+         {"[Tools \\ Admin] From[2]", "Invalid IP address range for Administrator!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,6 +161,19 @@ TEST_F(ServiceApply, ServicePagesWriteAChangeAndVerifyIt) {
          kMacAcl,
          {{"adAccSettingWirelessAccessControl", "Accept"}},
          {{".2.4.1.1.1.0", "1"}}},
+        {"a station into a free slot, another moved to it from its slot",
+         "recent",
+         kMacAcl,
+         {{"adEthernetFilterMACAddr[2]", "00112233AABB"},
+          {"adEthernetFilterMACAddr[1]", "000000000000"},
+          {"adEthernetFilterMACAddr[4]", "000F3D0000C1"}},
+         // Apply's own read-back verifies the slots (the device holds them as bytes).
+         {}},
+        {"an address range into its row",
+         "recent",
+         kAdmin,
+         {{"From[3]", "10.0.0.1"}, {"To[3]", "10.0.0.9"}},
+         {{".3.1.9.1.2.3", "10.0.0.1"}, {".3.1.9.1.3.3", "10.0.0.9"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
