@@ -40,7 +40,7 @@ TEST(RulesSystem, TheCountdownFollowsATakenOrUnansweredCommandOnly) {
     EXPECT_TRUE(commandTaken(0));
     EXPECT_TRUE(commandTaken(qv::code::kTimedOut));
     EXPECT_FALSE(commandTaken(qv::code::kNoSuchName)); // the device refused it
-    EXPECT_FALSE(commandTaken(-110)); // a write refused as bad value
+    EXPECT_FALSE(commandTaken(-110));                  // a write refused as bad value
 }
 
 } // namespace
