@@ -36,6 +36,20 @@ PageRules pageRules(const QString& page) {
         return &plans::group;
     if (page == u"TFM_Wirless")
         return &plans::wireless;
+    if (page == u"TFM_LogSet")
+        return &plans::logSettings;
+    if (page == u"TSNTPForm")
+        return &plans::sntp;
+    if (page == u"TFM_WPart")
+        return &plans::wlanPartition;
+    if (page == u"TFM_Misc")
+        return &plans::misc;
+    if (page == u"TFM_Admin")
+        return &plans::admin;
+    if (page == u"TFM_Admin2")
+        return &plans::admin2;
+    if (page == u"TFM_WMACACL")
+        return &plans::macAcl;
     return nullptr;
 }
 

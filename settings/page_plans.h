@@ -45,4 +45,13 @@ PagePlan group(const PageInput& in);
 // plans_wireless.cpp
 PagePlan wireless(const PageInput& in);
 
+// plans_service.cpp
+PagePlan logSettings(const PageInput& in);
+PagePlan sntp(const PageInput& in);
+PagePlan wlanPartition(const PageInput& in);
+PagePlan misc(const PageInput& in);
+PagePlan admin(const PageInput& in);
+PagePlan admin2(const PageInput& in);
+PagePlan macAcl(const PageInput& in);
+
 } // namespace settings::plans

@@ -37,8 +37,7 @@ void TFM_Admin::CancelClick() {
 void TFM_Admin::OKClick() {
     if (!pages::login::checksPass(fields(), storedPassword_))
         return;
-    const bool written = pages::apply(
-        *login_, {.sends = pages::login::prepareWrite(fields(), login_->vars, kPassword)});
+    const bool written = pages::apply(*login_, {.sends = pages::login::prepareWrite(fields())});
     ui->Ed_Pwd->clear();
     if (!written)
         return pages::showStatus(ui->StatusBar, msg::kSettingError);

@@ -1,13 +1,12 @@
 #include "pages/service/admin2.h"
 
+#include "binding/choice.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
 #include "binding/radio_group.h"
 #include "pages/common/console.h"
-#include "pages/common/selection.h"
 #include "platform/prompter.h"
-#include "rules/address_checks.h"
-#include "rules/address_pool.h"
+#include "rules/admin2.h"
 #include "rules/messages.h"
 #include "tables/admin2.h"
 
@@ -20,11 +19,8 @@ namespace console = pages::console;
 
 namespace {
 constexpr int kAddressLength = 15;
-constexpr int kMaxRanges = 4;
-constexpr int kMaxVid = 4095;
 constexpr int kRowListTimeout = 1000;
 constexpr int kDisplayListTimeout = 10000;
-const QString kInvalidRange = QStringLiteral("Invalid IP address range for Administrator!");
 } // namespace
 
 TFM_Admin2::TFM_Admin2(QWidget* owner) : FormPage(owner) {
@@ -249,42 +245,23 @@ bool TFM_Admin2::writeRow(int row, const QString& from, const QString& to) {
 void TFM_Admin2::Btn_AddClick() {
     if (!ranges_)
         return;
-    if (ui->ListView_User->topLevelItemCount() >= kMaxRanges) {
-        ui->Ed_FromIP->clear();
-        ui->Ed_ToIP->clear();
-        return void(
-            pages::refuse(QStringLiteral("Maximum number of IP Range List is 4!!"), msg::kWaring));
-    }
-    for (QLineEdit* e : {ui->Ed_FromIP, ui->Ed_ToIP})
-        if (!rules::isHostAddress(e->text()))
-            return void(pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, e));
+    // Every used row is compared: the walk must have ended.
+    pages::waitForAnswer(*ranges_);
+    std::vector<std::pair<QString, QString>> rows;
+    for (int i = 0; i < ranges_->rows.count(); ++i)
+        rows.emplace_back(ranges_->rows.cell(i, kRangeFrom), ranges_->rows.cell(i, kRangeTo));
     const QString from = ui->Ed_FromIP->text();
     const QString to = ui->Ed_ToIP->text();
-    const quint32 newFrom = rules::dottedNumber(from);
-    const quint32 newTo = rules::dottedNumber(to);
-    if (newTo < newFrom)
-        return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
-    // Every used row is compared, not only those before the first free one.
-    pages::waitForAnswer(*ranges_);
-    int free = -1;
-    for (int i = 0; i < ranges_->rows.count(); ++i) {
-        const QString rowFrom = ranges_->rows.cell(i, kRangeFrom);
-        const QString rowTo = ranges_->rows.cell(i, kRangeTo);
-        if (rowFrom == msg::kFreeAddress && rowTo == msg::kFreeAddress) {
-            if (free < 0)
-                free = i;
-            continue;
+    const rules::admin2::RangeAdd add =
+        rules::admin2::addRange(from, to, ui->ListView_User->topLevelItemCount(), rows);
+    if (add.refusal) {
+        if (add.clearBoth) {
+            ui->Ed_FromIP->clear();
+            ui->Ed_ToIP->clear();
         }
-        const quint32 low = rules::dottedNumber(rowFrom);
-        const quint32 high = rules::dottedNumber(rowTo);
-        const auto inside = [&](quint32 a) { return a >= low && a <= high; };
-        if (inside(newFrom) || inside(newTo))
-            return void(pages::refuse(kInvalidRange, msg::kWarning, ui->Ed_FromIP));
+        return void(pages::refuse(*add.refusal, this));
     }
-    if (free < 0)
-        return void(pages::refuse(QStringLiteral("There is no free row for another IP range."),
-                                  msg::kWarning));
-    if (!writeRow(free, from, to))
+    if (!writeRow(add.row, from, to))
         return pages::showStatus(ui->StatusBar, msg::kSettingError);
     ui->Ed_FromIP->clear();
     ui->Ed_ToIP->clear();
@@ -298,8 +275,7 @@ void TFM_Admin2::Btn_DelClick() {
     pages::waitForAnswer(*ranges_);
     const int row = findRow(selected.first()->text(kRangeFrom), selected.first()->text(kRangeTo));
     if (row < 0)
-        return void(pages::refuse(
-            QStringLiteral("The selected IP range is no longer on the device."), msg::kWarning));
+        return void(pages::refuse(rules::admin2::rangeGone(), this));
     if (!writeRow(row, msg::kFreeAddress, msg::kFreeAddress))
         return pages::showStatus(ui->StatusBar, QStringLiteral("Delete Error!"));
     pages::showStatus(ui->StatusBar, QStringLiteral("Delete OK!"));
@@ -329,79 +305,71 @@ void TFM_Admin2::restoreConsole() {
     writeConsole();
 }
 
+rules::console::Protocol TFM_Admin2::protocol() const {
+    return ui->RB_Telnet->isChecked() ? rules::console::kTelnet
+           : ui->RB_SHH->isChecked()  ? rules::console::kSsh
+                                      : rules::console::kNone;
+}
+
 bool TFM_Admin2::checksPass() {
-    using pages::refuse;
-    if (vidRead_) {
-        if (ui->CheckBox_VID->isChecked() && (ui->CB_Mussid->currentText() == console::kDisable ||
-                                              ui->CB_VLAN->currentText() == console::kDisable)) {
-            ui->CheckBox_VID->setChecked(false);
-            CheckBox_VIDClick();
-            return refuse(QStringLiteral("Please enable Multi-SSID and VLAN first!"),
-                          msg::kWarning);
-        }
-        // Only 0..4095: no sign, no other text.
-        bool number = false;
-        const int vid = ui->Ed_VID->text().toInt(&number);
-        if (!number || vid < 0 || vid > kMaxVid || ui->Ed_VID->text().startsWith(u'+'))
-            return pages::refuseAndClear(
-                QStringLiteral("Please input a number between 0 and 4095.!"), msg::kWarning,
-                ui->Ed_VID);
+    const rules::Check refusal = rules::admin2::check(
+        {vidRead_, ui->CheckBox_VID->isChecked(), ui->Ed_VID->text(),
+         ui->CB_Mussid->currentText() != console::kDisable,
+         ui->CB_VLAN->currentText() != console::kDisable, protocol(), qv::HasChoice(ui->CB_Timeout),
+         wlanRead_, qv::HasChoice(ui->CB_WLAN), pingShown_, qv::HasChoice(ui->CB_Ping), trapsShown_,
+         qv::HasChoice(ui->RG_TrapStatus), managerFlag_, ui->Ed_IP1->text(), ui->Ed_IP2->text(),
+         pages::login::edit(fields())},
+        storedPassword_);
+    if (!refusal)
+        return true;
+    if (refusal->field == u"CheckBox_VID" && refusal->clear) {
+        ui->CheckBox_VID->setChecked(false);
+        CheckBox_VIDClick();
     }
-    // Drop-downs that would be written must show a value of their list.
-    if (!ui->RB_None->isChecked() && !pages::selectionsMade({ui->CB_Timeout}))
-        return false;
-    if (wlanRead_ && !pages::selectionsMade({ui->CB_WLAN}))
-        return false;
-    if (pingShown_ && !pages::selectionsMade({ui->CB_Ping}))
-        return false;
-    if (trapsShown_ && !pages::selectionsMade({ui->RG_TrapStatus}))
-        return false;
-    if (managerFlag_) {
-        if (ui->Ed_IP1->text().isEmpty() && ui->Ed_IP2->text().isEmpty())
-            return refuse(QStringLiteral("You at least must input one IP address!"), msg::kWarning,
-                          ui->Ed_IP1);
-        for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2}) {
-            if (!e->text().isEmpty() && !rules::isHostAddress(e->text())) {
-                tidyAddresses();
-                return refuse(QStringLiteral("Invalid IP address!"), msg::kWarning, e);
-            }
-        }
-    }
-    // Every setting of the page guards management access: the current password proves the
-    // right to change any of them, not only the login.
-    return pages::login::checksPass(fields(), storedPassword_, [this] { tidyAddresses(); });
+    // A bad address or login leaves the address fields tidied before the focus moves.
+    static const QStringList kTidied = {"Ed_IP1", "Ed_IP2", "Ed_OPwd", "Ed_Usr", "Ed_NPwd"};
+    rules::Refusal shown = *refusal;
+    shown.focus = false;
+    pages::refuse(shown, this);
+    if (kTidied.contains(refusal->field))
+        tidyAddresses();
+    if (refusal->focus && !refusal->field.isEmpty())
+        if (QWidget* field = findChild<QWidget*>(refusal->field))
+            field->setFocus();
+    return false;
 }
 
 void TFM_Admin2::OKClick() {
     if (!checksPass())
         return;
-    if (rangesSupported_ && ui->CkBx_ManagerState->isChecked()) {
+    if (rangesSupported_ && ui->CkBx_ManagerState->isChecked())
         pages::waitForAnswer(*display_);
-        if (ui->ListView_User->topLevelItemCount() == 0) {
-            pages::refuse(QStringLiteral("The IP Range List is empty.\nThe Limit Administrator "
-                                         "IP function will be disabled!!"),
-                          msg::kWarning);
-            ui->CkBx_ManagerState->setChecked(false);
-            CkBx_ManagerStateClick();
-            // The limit goes off; the operator's other changes are written as well.
-        }
+    if (const auto notice =
+            rules::admin2::emptyRangeList(rangesSupported_, ui->CkBx_ManagerState->isChecked(),
+                                          ui->ListView_User->topLevelItemCount())) {
+        pages::refuse(*notice, this);
+        ui->CkBx_ManagerState->setChecked(false);
+        CkBx_ManagerStateClick();
+        // The limit goes off; the operator's other changes are written as well.
     }
-    for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2})
-        if (managerFlag_ && e->text().isEmpty())
-            e->setText(msg::kFreeAddress);
-    const qv::VarSelection loginSends =
-        pages::login::prepareWrite(fields(), login_->vars, tables::admin::kPassword);
+    if (managerFlag_)
+        for (QLineEdit* e : {ui->Ed_IP1, ui->Ed_IP2})
+            e->setText(rules::admin2::managerAddress(e->text()));
+    const qv::VarSelection loginSends = pages::login::prepareWrite(fields());
 
     // The console: with a protocol chosen, both go off first and then the chosen one on.
-    const bool none = ui->RB_None->isChecked();
-    telnetSends_ = none ? qv::VarSelection::settableExcept(telnet_->vars, {tables::misc::kTimeout})
-                        : qv::VarSelection::all();
+    const rules::admin2::ConsoleWrite stages = rules::admin2::consoleWrite(protocol());
+    telnetSends_ = stages.telnetSends;
+    const auto showStage = [this](const rules::console::Stage& stage) {
+        console::set(ui->CB_Telnet, stage.telnet);
+        console::set(ui->CB_SHH, stage.ssh);
+    };
     bool consoleTouched = false;
-    if (!none) {
-        console::disableBoth(ui->CB_Telnet, ui->CB_SHH);
+    if (stages.firstStageEarly) {
+        showStage(stages.stages.front());
         consoleTouched = true;
         const bool off = writeConsole();
-        RB_NoneClick();
+        showStage(stages.stages.back());
         if (!off) {
             restoreConsole();
             ui->Ed_Pwd->clear();
@@ -414,6 +382,7 @@ void TFM_Admin2::OKClick() {
         {[this] { return writeAnswered(*limit_, limitWritten_); }},
         {managers_, managerFlag_},
         {[&] {
+            showStage(stages.stages.back());
             consoleTouched = true;
             consoleDone = writeConsole();
             return consoleDone;

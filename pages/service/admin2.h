@@ -11,6 +11,7 @@
 // had it, so the operator is not locked out.
 #include "pages/common/page.h"
 #include "pages/service/login.h"
+#include "rules/console.h"
 #include "ui_admin2.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ private:
     bool writeConsole();
     // The checks of Apply before anything is written; false after a refusal.
     bool checksPass();
+    // The console protocol the radio buttons choose.
+    rules::console::Protocol protocol() const;
     // A drop-down without a selection is refused (never written).
     // An asynchronous write that counts only once the device has answered it.
     bool writeAnswered(QvSNMPRequest2Edits& request, const QvSNMPError& result);

@@ -2,7 +2,7 @@
 
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "rules/address_checks.h"
+#include "rules/log_settings.h"
 #include "rules/messages.h"
 #include "tables/log_settings.h"
 
@@ -84,47 +84,22 @@ void TFM_LogSet::CB_SMTPStatusClick() {
         e->setEnabled(on);
 }
 
-bool TFM_LogSet::checksPass() {
-    QLineEdit* server = ui->LogServerEdit;
-    if (server->text().isEmpty()) {
-        ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kDisable));
-        server->setText(msg::kFreeAddress);
-    } else if (rules::isHostAddress(server->text())) {
-        ui->RemoteStateComBox->setCurrentIndex(ui->RemoteStateComBox->findText(kEnable));
-    } else {
-        return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, server);
-    }
-    if (!smtpSupported_)
-        return true;
-    if (!ui->CB_SMTPStatus->isChecked()) {
-        // Only the state is written: whatever the fields hold stays on the device.
-        smtpSends_ = qv::VarSelection{kSmtpStateVar};
-        return true;
-    }
-    if (!rules::isHostAddress(ui->EDT_Server->text()))
-        return pages::refuseAndClear(msg::kInvalidIpAddress, msg::kWarning, ui->EDT_Server);
-    if (ui->EDT_Sender->text().isEmpty())
-        return pages::refuseAndClear(QStringLiteral("You must input SMTP Sender!"), msg::kWarning,
-                                     ui->EDT_Sender);
-    if (ui->EDT_Recipient->text().isEmpty())
-        return pages::refuseAndClear(QStringLiteral("You must input SMTP Recipient!"),
-                                     msg::kWarning, ui->EDT_Recipient);
-    smtpSends_ = qv::VarSelection::all();
-    return true;
-}
-
 void TFM_LogSet::Bt_ApplyClick() {
-    if (!checksPass()) {
-        // The address 0.0.0.0 is never shown.
-        emptyFreeAddress(ui->LogServerEdit);
-        return;
-    }
-    if (pages::writeInOrder({{log_}, {smtp_, smtpSupported_, {.sends = smtpSends_}}})) {
+    const rules::log_settings::Apply outcome = rules::log_settings::apply(
+        {ui->LogServerEdit->text(), smtpSupported_, ui->CB_SMTPStatus->isChecked(),
+         ui->EDT_Server->text(), ui->EDT_Sender->text(), ui->EDT_Recipient->text()});
+    if (outcome.refusal)
+        return void(pages::refuse(*outcome.refusal, this));
+    ui->RemoteStateComBox->setCurrentIndex(
+        ui->RemoteStateComBox->findText(outcome.remoteLog ? kEnable : kDisable));
+    ui->LogServerEdit->setText(outcome.logServer);
+    if (pages::writeInOrder({{log_}, {smtp_, outcome.writeSmtp, {.sends = outcome.smtpSends}}})) {
         pages::waitForRestartUnlessSaved(this);
         pages::showStatus(ui->StatusBar1, msg::kSetSuccess);
     } else {
         pages::showStatus(ui->StatusBar1, msg::kSetError);
     }
+    // The address 0.0.0.0 is never shown.
     read();
 }
 

@@ -24,11 +24,8 @@ public:
 private:
     // Reads what the page shows: the log list, and the SMTP list where there is one.
     void read();
-    bool checksPass();
 
     QvSNMPRequest2Edits* log_ = nullptr;
     QvSNMPRequest2Edits* smtp_ = nullptr;
-    // What the SMTP write sends: its state alone while SMTP is off.
-    qv::VarSelection smtpSends_;
     bool smtpSupported_ = false;
 };

@@ -2,13 +2,13 @@
 // The login fields both administrator pages show, their checks and how they are written. The
 // password the device holds is never shown: the operator types the old one, and a new password
 // left empty keeps the current one (the password is then left out of the write).
+#include "rules/login.h"
 #include "snmplib/var_selection.h"
 
 #include <functional>
 #include <QString>
 
 class QLineEdit;
-class QvSNMPVarList;
 
 namespace pages::login {
 
@@ -20,17 +20,19 @@ struct Fields {
     QLineEdit* password; // hidden, bound to the password variable
 };
 
-// Typing limits: the user name 64 characters, the passwords 12.
+// The fields' texts as the login rules take them.
+rules::login::Edit edit(const Fields& fields);
+
+// Typing limits: the user name 64 characters, the passwords 12 (rules::login).
 void setLimits(const Fields& fields);
 
-// The checks in their order: the old password against `storedPassword`, the user name's length
-// and characters, the new password's length, the confirmation. The first failure is refused
-// with its message (title "Warning"); `tidy` runs before the focus moves to the field.
+// rules::login's checks: the first failure is refused with its message; `tidy` runs before the
+// focus moves to the field.
 bool checksPass(const Fields& fields, const QString& storedPassword,
                 const std::function<void()>& tidy = {});
 
 // Prepares the login write: the new password into the hidden field; returns what the write of
 // the login list sends (the password left out when no new one was typed).
-qv::VarSelection prepareWrite(const Fields& fields, const QvSNMPVarList& login, int passwordIndex);
+qv::VarSelection prepareWrite(const Fields& fields);
 
 } // namespace pages::login

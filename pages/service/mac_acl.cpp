@@ -1,12 +1,12 @@
 #include "pages/service/mac_acl.h"
 
+#include "binding/choice.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/selection.h"
 #include "pages/transfer/command_step.h"
+#include "rules/mac_acl.h"
 #include "rules/mac_text.h"
 #include "rules/messages.h"
-#include "rules/wep_keys.h"
 #include "tables/mac_acl.h"
 
 #include <utility>
@@ -15,9 +15,7 @@ using namespace tables::mac_acl;
 namespace msg = rules::msg;
 
 namespace {
-const QString kDisable = QStringLiteral("Disable");
 const QString kRefresh = QStringLiteral("Refresh...");
-constexpr int kMacLength = 12;
 } // namespace
 
 TFM_WMACACL::TFM_WMACACL(QWidget* owner) : FormPage(owner) {
@@ -27,7 +25,7 @@ TFM_WMACACL::TFM_WMACACL(QWidget* owner) : FormPage(owner) {
     handle(ui->Bt_Cancel, &QPushButton::clicked, &TFM_WMACACL::Bt_CancelClick);
     ui->CB_Band->addItems({QStringLiteral("IEEE802.11g"), QStringLiteral("IEEE802.11g")});
     ui->CB_Band->setCurrentIndex(0);
-    QvEditHooks::of(*ui->Ed_MacAdd).setMaxLength(kMacLength);
+    QvEditHooks::of(*ui->Ed_MacAdd).setMaxLength(rules::mac_acl::kMacLength);
     FormCreate();
 }
 
@@ -83,7 +81,7 @@ bool TFM_WMACACL::FormCloseQuery() {
 }
 
 void TFM_WMACACL::CB_FilterCtrlChange() {
-    ui->Ed_MacAdd->setEnabled(ui->CB_FilterCtrl->currentText() != kDisable);
+    ui->Ed_MacAdd->setEnabled(ui->CB_FilterCtrl->currentText() != rules::mac_acl::kFilterOff);
 }
 
 void TFM_WMACACL::onSlotsListed(const QvSNMPError& result) {
@@ -108,27 +106,8 @@ void TFM_WMACACL::onSlotWritten(const QvSNMPError& result) {
     listSlots();
 }
 
-int TFM_WMACACL::findSlot(const QString& mac) const {
-    for (int i = 0; i < slots_->rows.count(); ++i)
-        if (rules::macMatches(slots_->rows.cell(i, kSlotMac), mac))
-            return i;
-    return -1;
-}
-
-bool TFM_WMACACL::addressChecksPass() {
-    const QString mac = ui->Ed_MacAdd->text();
-    if (mac.size() != kMacLength)
-        return pages::refuse(QStringLiteral("The length is 12 in MAC Address."), msg::kError,
-                             ui->Ed_MacAdd);
-    if (mac == rules::kFreeMac)
-        return pages::refuse(QStringLiteral("Please input a valid MAC Address."), msg::kWarning,
-                             ui->Ed_MacAdd);
-    // The device stores six bytes: anything but hex digits cannot be one.
-    if (!rules::isHexText(mac))
-        return pages::refuse(msg::kHexDigits, msg::kWarning, ui->Ed_MacAdd);
-    if (findSlot(mac) >= 0)
-        return pages::refuse(QStringLiteral("Reject: The MAC already exists "), msg::kWarning);
-    return true;
+QStringList TFM_WMACACL::slotMacs() const {
+    return slots_->rows.column(kSlotMac);
 }
 
 void TFM_WMACACL::writeSlot(bool deleting) {
@@ -143,20 +122,16 @@ void TFM_WMACACL::writeSlot(bool deleting) {
 }
 
 void TFM_WMACACL::Bt_ApplyClick() {
-    if (!pages::selectionsMade({ui->CB_FilterCtrl}))
-        return;
+    if (const rules::Check refusal = rules::mac_acl::checkFilter(qv::HasChoice(ui->CB_FilterCtrl)))
+        return void(pages::refuse(*refusal, this));
     if (!pages::apply(*access_))
         return pages::showStatus(ui->StatusBar1, QStringLiteral("Set error!"));
-    if (ui->CB_FilterCtrl->currentText() != kDisable && !ui->Ed_MacAdd->text().isEmpty()) {
-        if (!addressChecksPass())
-            return;
-        const int free = findSlot(rules::kFreeMac);
-        // A full list has no slot to overwrite.
-        if (free < 0)
-            return void(
-                pages::refuse(QStringLiteral("The MAC address list is full."), msg::kWarning));
-        const QString mac = ui->Ed_MacAdd->text();
-        slots_->ChooseRow(free);
+    const QString mac = ui->Ed_MacAdd->text();
+    if (rules::mac_acl::adds(ui->CB_FilterCtrl->currentText(), mac)) {
+        const rules::mac_acl::SlotAdd add = rules::mac_acl::addSlot(mac, slotMacs());
+        if (add.refusal)
+            return void(pages::refuse(*add.refusal, this));
+        slots_->ChooseRow(add.row);
         ui->Ed_MACAddr->setText(mac);
         writeSlot(false);
         return;
@@ -169,7 +144,7 @@ void TFM_WMACACL::Bt_DelClick() {
     const QList<QTreeWidgetItem*> selected = ui->LV_UerMACAddress->selectedItems();
     if (selected.isEmpty())
         return;
-    const int slot = findSlot(selected.first()->text(kSlotMac));
+    const int slot = rules::mac_acl::findSlot(slotMacs(), selected.first()->text(kSlotMac));
     if (slot < 0)
         return;
     slots_->ChooseRow(slot);

@@ -36,9 +36,8 @@ private:
     // Writes Ed_MACAddr into the selected slot (`deleting`: the all-zero address); the answer
     // arrives in onSlotWritten.
     void writeSlot(bool deleting);
-    // The first slot whose MAC matches `mac`; -1 when none does.
-    int findSlot(const QString& mac) const;
-    bool addressChecksPass();
+    // The slots' addresses as last listed, in row order.
+    QStringList slotMacs() const;
     void setButtons(bool enabled);
 
     QvSNMPRequest2Edits* access_ = nullptr;

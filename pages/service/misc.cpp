@@ -3,9 +3,9 @@
 #include "binding/choice.h"
 
 #include "pages/common/console.h"
-#include "pages/common/selection.h"
 #include "platform/prompter.h"
 #include "rules/messages.h"
+#include "rules/misc.h"
 #include "tables/misc.h"
 
 using namespace tables::misc;
@@ -58,7 +58,9 @@ void TFM_Misc::statusRule() {
 }
 
 void TFM_Misc::protocolRule() {
-    if (!pages::console::enabled(ui->TelnetCoBox) && pages::console::enabled(ui->SHHCoBox))
+    if (rules::console::shownProtocol(pages::console::enabled(ui->TelnetCoBox),
+                                      pages::console::enabled(ui->SHHCoBox)) ==
+        rules::console::kSsh)
         ui->CB_SSH->setChecked(true);
     else
         ui->CB_Telnet->setChecked(true);
@@ -89,27 +91,23 @@ void TFM_Misc::restoreConsole() {
 }
 
 void TFM_Misc::Bt_ApplyClick() {
-    if (!pages::selectionsMade({ui->CB_Status}))
-        return;
-    const bool on = ui->CB_Status->isChecked();
-    // A time-out the list does not hold is never written: with the console on the operator
-    // chooses one; with it off the time-out does not matter and stays as it is.
-    if (on && !pages::selectionsMade({ui->CB_Timeout}))
-        return;
-    telnetSends_ = pages::console::leaveOutUnchosen(telnet_->vars, kTimeout, ui->CB_Timeout);
-    pages::console::disableBoth(ui->TelnetCoBox, ui->SHHCoBox);
-    if (on) {
-        if (!writeConsole()) {
-            restoreConsole();
-            return void(pages::refuse(QStringLiteral("Set error!Please reset."), msg::kWarning));
-        }
-        if (ui->CB_Telnet->isChecked())
-            pages::console::set(ui->TelnetCoBox, pages::console::kEnable);
-        else if (ui->CB_SSH->isChecked())
-            pages::console::set(ui->SHHCoBox, pages::console::kEnable);
-    }
-    if (!writeConsole()) {
+    const rules::misc::Apply outcome = rules::misc::apply(
+        {qv::HasChoice(ui->CB_Status) ? std::optional(ui->CB_Status->isChecked()) : std::nullopt,
+         ui->CB_Telnet->isChecked() ? rules::console::kTelnet
+         : ui->CB_SSH->isChecked()  ? rules::console::kSsh
+                                    : rules::console::kNone,
+         qv::HasChoice(ui->CB_Timeout)});
+    if (outcome.refusal)
+        return void(pages::refuse(*outcome.refusal, this));
+    telnetSends_ = outcome.telnetSends;
+    for (size_t i = 0; i < outcome.stages.size(); ++i) {
+        pages::console::set(ui->TelnetCoBox, outcome.stages[i].telnet);
+        pages::console::set(ui->SHHCoBox, outcome.stages[i].ssh);
+        if (writeConsole())
+            continue;
         restoreConsole();
+        if (i + 1 < outcome.stages.size())
+            return void(pages::refuse(rules::misc::resetNeeded(), this));
         return pages::showStatus(ui->StatusBar, msg::kSettingError);
     }
     device_ = {ui->TelnetCoBox->currentText(), ui->CB_Timeout->currentText(),

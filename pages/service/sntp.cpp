@@ -3,13 +3,12 @@
 #include "app/wait_dialog.h"
 #include "binding/edit_constraint.h"
 #include "binding/edit_hooks.h"
-#include "pages/common/selection.h"
 #include "pages/transfer/command_step.h"
 #include "pages/transfer/device_file.h"
 #include "pages/transfer/transfer_server.h"
 #include "platform/timers.h"
-#include "rules/address_checks.h"
 #include "rules/messages.h"
+#include "rules/sntp.h"
 #include "tables/sntp.h"
 
 #include <QFile>
@@ -180,7 +179,7 @@ void TSNTPForm::readList() {
     // ignored.
     for (int zone = 0; zone < kZones && !f.atEnd(); ++zone) {
         const QByteArray line = f.readLine();
-        daylight_[static_cast<size_t>(zone)] = !line.isEmpty() && line[0] >= '1' && line[0] <= '9';
+        daylight_[static_cast<size_t>(zone)] = rules::sntp::daylightLine(line);
     }
     listKnown_ = true;
 }
@@ -200,12 +199,11 @@ void TSNTPForm::CB_WSNTPTimeZoneChange() {
 
 void TSNTPForm::Bt_ApplyClick() {
     QLineEdit* server = ui->Ed_WSNTPServ;
-    if (!server->text().isEmpty() && !rules::isHostAddress(server->text()))
-        return void(pages::refuseAndClear(msg::kInvalidIpAddressLower, msg::kWaring, server));
-    if (!pages::selectionsMade({ui->CB_WSNTPTimeZone}))
-        return;
-    if (server->text().isEmpty())
-        server->setText(msg::kFreeAddress);
+    const rules::sntp::Apply outcome =
+        rules::sntp::apply({server->text(), ui->CB_WSNTPTimeZone->currentIndex()});
+    if (outcome.refusal)
+        return void(pages::refuse(*outcome.refusal, this));
+    server->setText(outcome.server);
     report(QStringLiteral("Set..."));
     closePermission_ = false;
     ui->Bt_Apply->setEnabled(false);

@@ -1,17 +1,10 @@
 #include "pages/service/system.h"
 
 #include "platform/prompter.h"
-#include "rules/messages.h"
-#include "snmplib/error_codes.h"
+#include "rules/system.h"
 #include "tables/system.h"
 
 using namespace tables::system;
-namespace msg = rules::msg;
-
-namespace {
-const QString kTrue = QStringLiteral("True");
-const QString kConfirm = QStringLiteral("Device will reboot, continue?");
-} // namespace
 
 TFM_Sytem::TFM_Sytem(QWidget* owner) : FormPage(owner) {
     handle(ui->Button1, &QPushButton::clicked, &TFM_Sytem::Button1Click);
@@ -35,33 +28,35 @@ void TFM_Sytem::FormCreate() {
 bool TFM_Sytem::sendCommand(int include, QComboBox* command) {
     // The opening read may still be on its way: its answer would overwrite the command.
     pages::waitForAnswer(*system_);
-    command->setCurrentIndex(command->findText(kTrue));
-    if (!platform::confirm(msg::kWarning, kConfirm))
+    const rules::system::Write write = rules::system::commandWrite(include);
+    command->setCurrentIndex(command->findText(write.value));
+    const rules::Question q = rules::system::confirm();
+    if (!platform::confirm(q.caption, q.text))
         return false;
     lastWrite_ = {};
-    // The chosen command alone: the other one is never written.
-    if (!pages::apply(*system_, {.sends = {include}}))
+    if (!pages::apply(*system_, {.sends = write.sends}))
         return false;
     pages::waitForAnswer(*system_);
     // The failure itself is in the status bar already.
-    return lastWrite_.code == 0 || lastWrite_.code == qv::code::kTimedOut;
+    return rules::system::commandTaken(lastWrite_.code);
+}
+
+void TFM_Sytem::countDown(int command) {
+    const rules::system::Countdown c = rules::system::after(command);
+    pages::waitForRestart(this, [&c](TFM_Waiting& wait) {
+        wait.sendReboot = false;
+        wait.setWindowTitle(c.caption);
+        if (!c.text.isEmpty())
+            wait.Label3->setText(c.text);
+    });
 }
 
 void TFM_Sytem::Button1Click() {
-    if (!sendCommand(kRestart, ui->CB_Restart))
-        return;
-    pages::waitForRestart(this, [](TFM_Waiting& wait) {
-        wait.sendReboot = false;
-        wait.setWindowTitle(QStringLiteral("System is rebooting, please waiting....."));
-    });
+    if (sendCommand(kRestart, ui->CB_Restart))
+        countDown(kRestart);
 }
 
 void TFM_Sytem::Button2Click() {
-    if (!sendCommand(kFactoryDefault, ui->CB_Restore))
-        return;
-    pages::waitForRestart(this, [](TFM_Waiting& wait) {
-        wait.sendReboot = false;
-        wait.setWindowTitle(QStringLiteral("System is rebooting, please waiting.....!"));
-        wait.Label3->setText(QStringLiteral("The system IP will be 192.168.0.50 !"));
-    });
+    if (sendCommand(kFactoryDefault, ui->CB_Restore))
+        countDown(kFactoryDefault);
 }

@@ -23,6 +23,8 @@ private:
     // Writes "True" to the command `include` (the SET carries it alone) after the operator's
     // confirmation; true when the device took it or did not answer.
     bool sendCommand(int include, QComboBox* command);
+    // The count-down while the device restarts by itself after `command`.
+    void countDown(int command);
 
     QvSNMPRequest2Edits* system_ = nullptr;
     QvSNMPError lastWrite_;

@@ -3,6 +3,7 @@
 #include "app/module_texts.h"
 #include "platform/prompter.h"
 #include "rules/messages.h"
+#include "rules/wlan_partition.h"
 #include "tables/wlan_partition.h"
 
 using namespace tables::wlan_partition;
@@ -31,11 +32,12 @@ void TFM_WPart::FormCreate() {
 }
 
 void TFM_WPart::CB_WLANAccessaClick() {
-    if (ui->CB_WLANAccessa->isChecked())
+    // A click toggles: the box was checked before exactly when it is not now.
+    const bool now = ui->CB_WLANAccessa->isChecked();
+    if (!rules::wlan_partition::asks(!now, now))
         return;
-    if (!platform::confirm(msg::kWarning, QStringLiteral("AP will block all multicast/broadcast "
-                                                         "packets from Ethernet to Wireless, "
-                                                         "except DHCP's")))
+    const rules::Question q = rules::wlan_partition::ethernetToWlanOff();
+    if (!platform::confirm(q.caption, q.text))
         ui->CB_WLANAccessa->setChecked(true);
 }
 
