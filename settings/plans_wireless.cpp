@@ -54,9 +54,11 @@ rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
         e.remotes[i] = mac == rules::kFreeMac ? QString() : mac;
     }
     e.multiSsidOn = v.enabled(tw::kMultiState[0]);
-    for (const QString& instance : rowsOf(v.in.wanted, tw::kSsidTable[tw::kSsidColumnSsid])) {
+    // The secondary SSIDs as the page shows them, the device's: it edits none of them, it only
+    // takes from them what the primary no longer allows.
+    for (const QString& instance : rowsOf(v.in.before, tw::kSsidTable[tw::kSsidColumnSsid])) {
         const auto cell = [&](int column) {
-            return cellValue(v.in.wanted, tw::kSsidTable[column], instance);
+            return cellValue(v.in.before, tw::kSsidTable[column], instance);
         };
         e.ssids.push_back({cell(tw::kSsidColumnSsid), cell(tw::kSsidColumnState),
                            cell(tw::kSsidColumnAuth), cell(tw::kSsidColumnEncryption),
@@ -221,7 +223,7 @@ PagePlan wireless(const PageInput& in) {
     if (!c.stripped.empty()) {
         // The secondary SSIDs stripped of WPA-Enterprise: their encryption, then their
         // authentication, each a SET of its own.
-        const QStringList rows = rowsOf(in.wanted, tw::kSsidTable[tw::kSsidColumnSsid]);
+        const QStringList rows = rowsOf(in.before, tw::kSsidTable[tw::kSsidColumnSsid]);
         for (const auto& [column, value] :
              {std::pair{tw::kSsidColumnEncryption, QStringLiteral("Disable")},
               std::pair{tw::kSsidColumnAuth, QStringLiteral("Open System")}}) {

@@ -71,6 +71,17 @@ TEST_F(SettingsApply, APassPhraseInClearIsWrittenButNeverPrinted) {
     Export e = only(exportOf(), {kWireless});
     set(e, kWireless, "adSecAuthentication-a", "WPA2-Personal");
     set(e, kWireless, "adSecPassPhrase", "a long pass phrase");
+    // WPA encrypts: the page turns encryption on, and the file must say so.
+    {
+        sim->clearJournal();
+        const test::SettingsResult forced = apply(write(e));
+        EXPECT_EQ(forced.exitCode, 2) << forced.out.toStdString();
+        EXPECT_TRUE(forced.err.contains("adSecEncryption-a (line ") &&
+                    forced.err.contains("the page would write Enable here, not Disable"))
+            << forced.err.toStdString();
+        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    }
+    set(e, kWireless, "adSecEncryption-a", "Enable");
     const QString file = write(e);
     const test::SettingsResult dry = apply(file, {"--dry-run"});
     EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
@@ -92,6 +103,18 @@ TEST_F(SettingsApply, SecondarySsidsLoseWpaEnterpriseBeforeThePrimaryIsWritten) 
         ASSERT_TRUE(sim->command(command));
     Export e = only(exportOf(), {kWireless});
     set(e, kWireless, "hSSID[1]", "lab-ap");
+    // The page takes WPA-Enterprise from a secondary SSID whose primary has none: a file that
+    // keeps it there is refused, naming what the page would write, and nothing is sent.
+    sim->clearJournal();
+    const test::SettingsResult kept = apply(write(e));
+    EXPECT_EQ(kept.exitCode, 2) << kept.out.toStdString();
+    EXPECT_TRUE(kept.err.contains("adMSSIDAuth[1.3] (line ") &&
+                kept.err.contains("the page would write Open System here, not WPA-Enterprise"))
+        << kept.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+    // Given in the file as the page writes them, they go first.
+    set(e, kWireless, "adMSSIDEncryption[1.3]", "Disable");
+    set(e, kWireless, "adMSSIDAuth[1.3]", "Open System");
     const QString file = write(e);
     const test::SettingsResult dry = apply(file, {"--dry-run"});
     EXPECT_TRUE(dry.out.contains("WPA-Enterprise of Secondary SSID to non security"))
