@@ -8,10 +8,11 @@
 #   - the fleet exported one device after the other, JOBS processes at a time, and with one
 #     `export --inventory --into` (its --jobs default), with the devices per minute and the
 #     program's peak resident memory;
-#   - one setting applied with `apply --inventory` to APPLY_DEVICES of them (devices in turn,
-#     each saved and waited for through its restart of RESTART_SECONDS), with the devices per
-#     minute and the exchanges per device.
-# Usage: [LATENCY_MS=20] [FLEET_ONLY=1] [FLEET_JOBS=32] [APPLY_DEVICES=100] [RESTART_SECONDS=1] \
+#   - one setting applied with `apply --inventory` to APPLY_DEVICES of them (APPLY_JOBS devices
+#     side by side, each a process of its own, saved and waited for through its restart of
+#     RESTART_SECONDS), with the devices per minute and the exchanges per device.
+# Usage: [LATENCY_MS=20] [FLEET_ONLY=1] [FLEET_JOBS=32] [APPLY_DEVICES=100] [APPLY_JOBS=8] \
+#          [RESTART_SECONDS=1] \
 #          scripts/bench-settings.sh [N] [BUILD_DIR] [PROFILE] [JOBS]   (100, build, recent, 4)
 # FLEET_ONLY=1 leaves out the exports one by one (for large N); APPLY_DEVICES=0 the apply.
 #        scripts/bench-settings.sh apply [BUILD_DIR] [LATENCY_MS]   (benchmarks/apply/bench-apply.sh)
@@ -29,6 +30,7 @@ latency=${LATENCY_MS:-0}
 fleet_only=${FLEET_ONLY:-0}
 fleet_jobs=${FLEET_JOBS:-32}
 apply_devices=${APPLY_DEVICES:-100}
+apply_jobs=${APPLY_JOBS:-8}
 restart=${RESTART_SECONDS:-1}
 [ "$apply_devices" -le "$n" ] || apply_devices=$n
 cd "$(dirname "$0")/.."
@@ -162,7 +164,8 @@ if [ "$apply_devices" -gt 0 ]; then
   : >"$top/journal.jsonl"
   t0=$(date +%s.%N)
   (cd "$top" && /usr/bin/time -f "%M %U %S" -o "$top/apply-rss" \
-    "$build/bin/kw9100-settings" apply -q --inventory "$top/apply-inventory" "$top/one.txt") \
+    "$build/bin/kw9100-settings" apply -q --inventory "$top/apply-inventory" --jobs "$apply_jobs" \
+    "$top/one.txt") \
     >"$top/apply-summary" || true
   t1=$(date +%s.%N)
   applied=$(echo "$t1 - $t0" | bc)
@@ -187,8 +190,8 @@ printf "%d devices with --inventory --jobs %d: %.1f s (%.0f devices a minute), %
 printf " peak resident %d MiB\n" "$((rss / 1024))"
 head -1 "$top/summary"
 if [ "$apply_devices" -gt 0 ]; then
-  printf "%d devices, one setting with apply --inventory (devices in turn, each saved and waited" \
-    "$apply_devices"
+  printf "%d devices, one setting with apply --inventory --jobs %d (each saved and waited" \
+    "$apply_devices" "$apply_jobs"
   printf " for through a restart of %s s): %.1f s (%.0f devices a minute), %.1f s CPU," "$restart" \
     "$applied" "$(echo "$apply_devices * 60 / $applied" | bc -l)" \
     "$(echo "$apply_user + $apply_system" | bc)"

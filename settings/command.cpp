@@ -8,6 +8,7 @@
 #include "settings/device_reader.h"
 #include "settings/fleet.h"
 #include "settings/fleet_command.h"
+#include "settings/fleet_member.h"
 #include "snmplib/qv_exception.h"
 #include "snmplib/session.h"
 
@@ -27,7 +28,7 @@ constexpr char kUsage[] =
     "       kw9100-settings apply FILE /IADDRESS [SWITCHES...] [--dry-run] [--backup FILE]\n"
     "                       [--skip-missing] [--allow-disconnect] [-q]\n"
     "       kw9100-settings apply --inventory FILE SETTINGS [--dry-run] [--canary N]\n"
-    "                       [--stop-on-error] [--backup DIR] [--skip-missing]\n"
+    "                       [--stop-on-error] [--jobs N] [--backup DIR] [--skip-missing]\n"
     "                       [--allow-disconnect] [-q]\n"
     "\n"
     "export   reads every page the device has and writes its settings as text\n"
@@ -41,9 +42,10 @@ constexpr char kUsage[] =
     "read, several at once: export writes DIR/<address>.txt when a setting changed,\n"
     "diff compares each with BASELINE; exit status 0 every device read (and, for\n"
     "diff, like the baseline), 1 some failed (or differ), 2 trouble. apply puts\n"
-    "SETTINGS on each device in turn, rolling back one that fails; exit status 0\n"
-    "every device applied and verified or unchanged, 1 some not (dry run: 0\n"
-    "nothing would change, 1 something would, 2 a device refuses or fails), 2 trouble.\n"
+    "SETTINGS on several devices at once, each by a process of its own, rolling\n"
+    "back one that fails; exit status 0 every device applied and verified or\n"
+    "unchanged, 1 some not (dry run: 0 nothing would change, 1 something would,\n"
+    "2 a device refuses or fails), 2 trouble.\n"
     "\n"
     "SWITCHES are the module's: /I address, /R and /W communities, /v version\n"
     "(0 SNMPv1, 1 SNMPv2c, 3 SNMPv3), /t port, /c context name, /d context engine ID,\n"
@@ -55,7 +57,8 @@ constexpr char kUsage[] =
     "  --inventory FILE  the devices to read\n"
     "  --into DIR   export: the directory of the devices' files\n"
     "  --git        export: commit the changed files in DIR (a git work tree), once\n"
-    "  --jobs N     devices read at once (default 32)\n"
+    "  --jobs N     devices read at once (default 32; apply: applied at once,\n"
+    "               default 8)\n"
     "  --no-bulk    tables row by row (GET-NEXT), for devices that mishandle GETBULK\n"
     "  --volatile   diff also addresses, MAC addresses, uptime, clocks and counters\n"
     "  --dry-run    apply: print the plan, write nothing\n"
@@ -63,7 +66,11 @@ constexpr char kUsage[] =
     "               (with --inventory: DIR/<address>.txt)\n"
     "  --canary N   apply --inventory: the first N devices first, the rest only when\n"
     "               all N were applied and verified\n"
-    "  --stop-on-error  apply --inventory: no device after the first that fails\n"
+    "  --stop-on-error  apply --inventory: no device starts after the first that\n"
+    "               fails (those running finish)\n"
+    "  --fleet-member  apply: the device's switches one a line on standard input,\n"
+    "               and a last line saying how it ended (how apply --inventory\n"
+    "               runs each device)\n"
     "  --skip-missing  apply: leave out pages the device does not have\n"
     "  --allow-disconnect  apply: go ahead with a change that cuts this host off\n"
     "  --help       this text\n";
@@ -76,8 +83,9 @@ struct Options {
     QString inventory;
     QString into;
     bool git = false;
-    int jobs = FleetOptions{}.jobs;
+    int jobs = 0; // the verb's default
     bool bulk = true;
+    bool member = false; // apply of one device of a fleet run (fleet_member.h)
     ApplyOptions apply;
     int canary = 0;
     bool stopOnError = false;
@@ -114,6 +122,8 @@ Options takeOwnArguments(const QStringList& arguments) {
             o.canary = operand("a number").toInt(&ok);
             if (!ok || o.canary < 1)
                 throw UsageError{QStringLiteral("--canary needs a number of 1 or more")};
+        } else if (a == u"--fleet-member") {
+            o.member = true;
         } else if (a == u"--stop-on-error") {
             o.stopOnError = true;
         } else if (a == u"--git") {
@@ -182,6 +192,39 @@ Export readLive(const QStringList& switches, const Options& o, QTextStream& err)
     return readDevice(qv::sessionTarget(), address, options);
 }
 
+// One device of a fleet run: its switches from standard input, the apply's own output, then the
+// line that tells the fleet run how it ended (every error included: the run lists the device
+// with its cause). The exit status is the one-device apply's.
+int applyAsMember(const Export& file, const ApplyOptions& options, QTextStream& out) {
+    MemberEnd end;
+    int status = kExitTrouble;
+    QString pages; // the fleet run shows its own progress
+    QTextStream silent(&pages);
+    try {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            throw FormatError(QStringLiteral("standard input: %1").arg(in.errorString()));
+        const QString address = startSession(memberSwitches(in.readAll()));
+        end.outcome = applySettings(file, qv::sessionTarget(), address, options, out, silent);
+        end.kind = MemberEnd::Kind::Outcome;
+        status = end.outcome.status();
+    } catch (const Refused& e) {
+        end.kind = MemberEnd::Kind::Refused;
+        end.cause = e.text();
+    } catch (const Failure& e) {
+        end.cause = e.text();
+    } catch (const app::StartupError& e) {
+        end.cause = e.text();
+    } catch (const UsageError& e) {
+        end.cause = e.text;
+    } catch (const QvException& e) {
+        end.cause = e.text();
+    }
+    out << memberEndLine(end);
+    out.flush();
+    return status;
+}
+
 void write(const QString& text, const Options& o, QTextStream& out) {
     if (o.output.isEmpty()) {
         out << text;
@@ -240,10 +283,15 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             write(differencesText(differences), o, out);
             return differences.empty() ? kExitSame : kExitDifferent;
         }
+        if (o.member && (o.verb != u"apply" || o.rest.size() != 1))
+            throw UsageError{QStringLiteral("--fleet-member goes with apply of one settings file, "
+                                            "its device on standard input")};
         if (o.verb == u"apply") {
             if (o.rest.isEmpty())
                 throw UsageError{QStringLiteral("apply needs an export to apply")};
             const Export file = readExportFile(o.rest.first());
+            if (o.member)
+                return applyAsMember(file, o.apply, out);
             const QString address = startSession(o.rest.mid(1));
             return applySettings(file, qv::sessionTarget(), address, o.apply, out, err).status();
         }

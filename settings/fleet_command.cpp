@@ -4,14 +4,22 @@
 #include "settings/command.h"
 #include "settings/compare.h"
 #include "settings/fleet.h"
+#include "settings/fleet_member.h"
 #include "snmplib/qv_exception.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace settings {
@@ -95,13 +103,18 @@ QString commitMessage(const QStringList& changed) {
            changed.join(u'\n') + u'\n';
 }
 
-// The inventory's devices with their session parameters. Raises FormatError naming the line of
-// a device listed twice or a switch that cannot be used.
-std::vector<FleetDevice> inventoryDevices(const QString& inventory, const qv::Target& defaults,
-                                          const QString& deviceFileDir) {
-    std::vector<FleetDevice> devices;
+// The inventory's lines and their devices with their session parameters. Raises FormatError
+// naming the line of a device listed twice or a switch that cannot be used.
+struct Inventory {
+    std::vector<InventoryLine> lines;
+    std::vector<FleetDevice> devices; // one per line
+};
+
+Inventory readDevices(const QString& inventory, const qv::Target& defaults,
+                      const QString& deviceFileDir) {
+    Inventory read;
     QHash<QString, int> listed; // address -> line
-    for (const InventoryLine& line : readInventory(inventory)) {
+    for (InventoryLine& line : readInventory(inventory)) {
         const auto where = [&](const QString& what) {
             return FormatError(
                 QStringLiteral("%1: line %2: %3").arg(inventory).arg(line.number).arg(what));
@@ -112,144 +125,276 @@ std::vector<FleetDevice> inventoryDevices(const QString& inventory, const qv::Ta
                             .arg(listed.value(line.address)));
         listed.insert(line.address, line.number);
         try {
-            devices.push_back(fleetDevice(line, defaults, deviceFileDir));
+            read.devices.push_back(fleetDevice(line, defaults, deviceFileDir));
         } catch (const app::StartupError& e) {
             throw where(e.text());
         }
+        read.lines.push_back(std::move(line));
     }
-    return devices;
+    return read;
 }
 
-// How the devices of an apply over the fleet ended, each with its device (and cause).
-struct ApplyTally {
-    QStringList applied; // dry run: would change
-    QStringList unchanged;
-    QStringList refused;
-    QStringList failed;
-    QStringList notAttempted;
+// Devices apply changes at once unless --jobs says otherwise: each is a process of its own, and
+// most of a device's time is the wait for its restart, not this host's work.
+constexpr int kApplyJobs = 8;
+
+// Where the summary lists a device.
+enum class Listed { Applied, Unchanged, Refused, Failed, NotAttempted };
+
+// One device's end as the fleet's summary shows it.
+struct DeviceEnd {
+    Listed listed = Listed::NotAttempted;
+    QString entry; // the address, with the cause where there is one
+    QString text;  // what its apply printed: a dry run's plan, a rollback's outcome
+    bool ok() const { return listed == Listed::Applied || listed == Listed::Unchanged; }
 };
 
-// The settings file applied to every device in turn: apply writes with synchronous requests
-// (a device's writes, save and restart wait go one after another), so devices go one at a time.
-// Each device's session is closed once its apply has ended.
-int applyFleet(const FleetRun& run, const std::vector<FleetDevice>& devices, QTextStream& out,
+// The summary's entry of a device whose member said how its apply ended.
+DeviceEnd deviceEnd(const QString& address, const MemberEnd& end) {
+    DeviceEnd d{Listed::Failed, address, {}};
+    switch (end.kind) {
+    case MemberEnd::Kind::Refused:
+        d.listed = Listed::Refused;
+        d.entry += QStringLiteral(": ") + end.cause;
+        return d;
+    case MemberEnd::Kind::Failed:
+        d.entry += QStringLiteral(": ") + end.cause;
+        return d;
+    case MemberEnd::Kind::Outcome:
+        break;
+    }
+    const ApplyOutcome& outcome = end.outcome;
+    switch (outcome.end) {
+    case ApplyOutcome::End::Unchanged:
+        d.listed = Listed::Unchanged;
+        break;
+    case ApplyOutcome::End::WouldChange:
+    case ApplyOutcome::End::Verified:
+        d.listed = Listed::Applied;
+        break;
+    case ApplyOutcome::End::Elsewhere:
+        d.listed = Listed::Applied;
+        d.entry += QStringLiteral(" (written, not verified: %1)").arg(outcome.cause);
+        break;
+    case ApplyOutcome::End::Unverified:
+        d.entry += QStringLiteral(": not as the file says: ") + outcome.cause;
+        break;
+    case ApplyOutcome::End::RolledBack:
+        d.entry += QStringLiteral(": ") + outcome.cause +
+                   (outcome.restored ? QStringLiteral("; rolled back, as it was")
+                                     : QStringLiteral("; rolled back, but not as it was"));
+        break;
+    }
+    return d;
+}
+
+// A member process's end: what it said, or, when it ended without saying (killed, or an error
+// before its apply began), the last words of its error output.
+DeviceEnd memberEnd(const QString& address, QProcess& member) {
+    const MemberOutput said = memberOutput(QString::fromUtf8(member.readAllStandardOutput()));
+    if (said.end) {
+        DeviceEnd d = deviceEnd(address, *said.end);
+        d.text = said.text;
+        return d;
+    }
+    QString cause;
+    const QStringList errors =
+        QString::fromUtf8(member.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    if (!errors.isEmpty()) {
+        cause = errors.last().trimmed();
+        cause.remove(QRegularExpression(QStringLiteral("^kw9100-settings: ")));
+    }
+    if (member.error() == QProcess::FailedToStart)
+        cause = QStringLiteral("cannot start %1: %2").arg(member.program(), member.errorString());
+    else if (member.exitStatus() == QProcess::CrashExit)
+        cause = QStringLiteral("its apply ended abruptly") +
+                (cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause));
+    else if (cause.isEmpty())
+        cause =
+            QStringLiteral("its apply ended with status %1 and no word why").arg(member.exitCode());
+    return {Listed::Failed, address + QStringLiteral(": ") + cause, said.text};
+}
+
+// Runs one member process per device, at most `jobs` at a time, on this thread's event loop.
+// A member ends when its parent does (the run interrupted leaves no device being written by a
+// process nobody waits for); a member that hangs is bounded by its apply's own time-outs.
+class MemberPool {
+public:
+    using Prepare = std::function<void(size_t index, QProcess& member)>;
+    using Ended = std::function<void(size_t index, QProcess& member)>;
+
+    MemberPool(int jobs, Prepare prepare, Ended ended)
+        : jobs_(jobs), prepare_(std::move(prepare)), ended_(std::move(ended)) {}
+
+    // Starts the members of devices first..last-1 in order while `go` holds and returns when
+    // every member it started has ended.
+    void run(size_t first, size_t last, const std::function<bool()>& go) {
+        QEventLoop loop;
+        size_t next = first;
+        int running = 0;
+        std::function<void()> fill = [&] {
+            while (running < jobs_ && next < last && go())
+                start(next++, running, fill);
+            if (running == 0)
+                loop.quit();
+        };
+        fill();
+        if (running > 0)
+            loop.exec();
+        // The members' objects, deleted later from their own signals.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    void start(size_t index, int& running, const std::function<void()>& fill) {
+        auto* member = new QProcess; // deleted once it has ended, from its own signal
+        prepare_(index, *member);
+        const pid_t parent = ::getpid();
+        member->setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) // the run ended before this member began
+                ::_exit(kExitTrouble);
+        });
+        ++running;
+        const auto end = [this, index, member, &running, &fill] {
+            if (member->property(kEnded).toBool())
+                return;
+            member->setProperty(kEnded, true);
+            --running;
+            ended_(index, *member);
+            member->deleteLater();
+            fill();
+        };
+        QObject::connect(member, &QProcess::finished, member, end);
+        QObject::connect(member, &QProcess::errorOccurred, member,
+                         [member, end](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart)
+                                 end();
+                         });
+        member->start();
+    }
+
+    static constexpr const char* kEnded = "kwMemberEnded";
+    int jobs_;
+    Prepare prepare_;
+    Ended ended_;
+};
+
+// The settings file applied to every device by a member process of its own, several at once:
+// apply's writes, save and restart wait are synchronous exchanges of one session, so devices go
+// side by side as processes. The canaries end before any other device begins.
+int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out,
                QTextStream& err) {
-    const Export file = readExportFile(run.operands.first());
+    const QString settingsFile = QFileInfo(run.operands.first()).absoluteFilePath();
+    readExportFile(settingsFile); // a file that cannot be used is trouble before any device
     const QString backupDir = run.apply.backup;
     if (!backupDir.isEmpty() && !QFileInfo(backupDir).isDir())
         throw FormatError(QStringLiteral("%1: not a directory").arg(backupDir));
     const bool dryRun = run.apply.dryRun;
-    ApplyTally tally;
+    const std::vector<InventoryLine>& lines = inventory.lines;
+    std::vector<DeviceEnd> ends(lines.size());
     QString stopped; // why the devices after it were not attempted
-    bool canaryFailed = false;
     FleetCount count;
-    count.left = int(devices.size());
+    count.left = int(lines.size());
     {
-        Progress progress(err, run.quiet, int(devices.size()));
-        for (size_t i = 0; i < devices.size(); ++i) {
-            const FleetDevice& device = devices[i];
-            if (!stopped.isEmpty()) {
-                tally.notAttempted << device.address;
-                continue;
-            }
-            ApplyOptions options = run.apply;
-            options.quiet = true; // the fleet's one line instead of a device's pages
+        Progress progress(err, run.quiet, int(lines.size()));
+        const auto prepare = [&](size_t index, QProcess& member) {
+            const InventoryLine& line = lines[index];
+            QStringList arguments{QStringLiteral("apply"), settingsFile,
+                                  QStringLiteral("--fleet-member"), QStringLiteral("-q")};
+            if (dryRun)
+                arguments << QStringLiteral("--dry-run");
+            if (run.apply.skipMissing)
+                arguments << QStringLiteral("--skip-missing");
+            if (run.apply.allowDisconnect)
+                arguments << QStringLiteral("--allow-disconnect");
             if (!backupDir.isEmpty())
-                options.backup = QDir(backupDir).filePath(device.address + QStringLiteral(".txt"));
-            QString text;
-            QString pages;
-            QTextStream deviceOut(&text);
-            QTextStream silent(&pages);
-            QStringList* into = &tally.failed; // where the device is listed
-            QString entry = device.address;
-            try {
-                const ApplyOutcome outcome =
-                    applySettings(file, device.target, device.address, options, deviceOut, silent);
-                switch (outcome.end) {
-                case ApplyOutcome::End::Unchanged:
-                    into = &tally.unchanged;
-                    break;
-                case ApplyOutcome::End::WouldChange:
-                case ApplyOutcome::End::Verified:
-                    into = &tally.applied;
-                    break;
-                case ApplyOutcome::End::Elsewhere:
-                    into = &tally.applied;
-                    entry += QStringLiteral(" (written, not verified: %1)").arg(outcome.cause);
-                    break;
-                case ApplyOutcome::End::Unverified:
-                    entry += QStringLiteral(": not as the file says: ") + outcome.cause;
-                    break;
-                case ApplyOutcome::End::RolledBack:
-                    entry +=
-                        QStringLiteral(": ") + outcome.cause +
-                        (outcome.restored ? QStringLiteral("; rolled back, as it was")
-                                          : QStringLiteral("; rolled back, but not as it was"));
-                    break;
-                }
-            } catch (const Refused& e) {
-                into = &tally.refused;
-                entry += QStringLiteral(": ") + e.text();
-            } catch (const Failure& e) {
-                entry += QStringLiteral(": ") + e.text();
-            } catch (const QvException& e) {
-                entry += QStringLiteral(": ") + e.text();
-            }
-            qv::releaseTarget(device.target);
-            into->append(entry);
-            const bool ok = into != &tally.refused && into != &tally.failed;
-            deviceOut.flush();
-            // The plan of a dry run, and what a failed device's rollback found, under its name.
-            if (!text.isEmpty() && into != &tally.unchanged && (dryRun || !ok))
-                out << "== " << device.address << "\n" << text << "\n";
+                arguments << QStringLiteral("--backup")
+                          << QDir(backupDir).filePath(line.address + QStringLiteral(".txt"));
+            member.setProgram(QCoreApplication::applicationFilePath());
+            member.setArguments(arguments);
+            // The device and its pass phrases on standard input, out of the process list.
+            QObject::connect(&member, &QProcess::started, &member, [&member, &line] {
+                member.write(memberSwitchesText(QStringList{QStringLiteral("/I") + line.address} +
+                                                line.switches));
+                member.closeWriteChannel();
+            });
+        };
+        const auto ended = [&](size_t index, QProcess& member) {
+            ends[index] = memberEnd(lines[index].address, member);
+            const bool ok = ends[index].ok();
             --count.left;
             ++(ok ? count.done : count.failed);
             progress(count);
-            canaryFailed = canaryFailed || (!ok && i < size_t(run.canary));
-            if (!ok && run.stopOnError)
+            if (!ok && run.stopOnError && stopped.isEmpty())
                 stopped = QStringLiteral("at the first device that failed (--stop-on-error)");
-            else if (canaryFailed && i + 1 == size_t(run.canary))
-                stopped = QStringLiteral(
-                              "after the canary devices, not all of which passed (--canary %1)")
-                              .arg(run.canary);
-        }
+        };
+        MemberPool pool(run.jobs > 0 ? run.jobs : kApplyJobs, prepare, ended);
+        const auto go = [&] { return stopped.isEmpty(); };
+        const size_t canaries = std::min(size_t(run.canary), lines.size());
+        pool.run(0, canaries, go);
+        if (stopped.isEmpty() && std::any_of(ends.begin(), ends.begin() + qsizetype(canaries),
+                                             [](const DeviceEnd& d) { return !d.ok(); }))
+            stopped =
+                QStringLiteral("after the canary devices, not all of which passed (--canary %1)")
+                    .arg(run.canary);
+        pool.run(canaries, lines.size(), go);
     }
+    // The plan of a dry run, and what a failed device's rollback found, under its name.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const DeviceEnd& d = ends[i];
+        if (!d.text.isEmpty() && d.listed != Listed::Unchanged &&
+            d.listed != Listed::NotAttempted && (dryRun || !d.ok()))
+            out << "== " << lines[i].address << "\n" << d.text << "\n";
+    }
+    const auto listed = [&](Listed which) {
+        QStringList entries;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (ends[i].listed == which)
+                entries << (which == Listed::NotAttempted ? lines[i].address : ends[i].entry);
+        return entries;
+    };
+    const QStringList applied = listed(Listed::Applied);
+    const QStringList unchanged = listed(Listed::Unchanged);
+    const QStringList refused = listed(Listed::Refused);
+    const QStringList failed = listed(Listed::Failed);
+    const QStringList notAttempted = listed(Listed::NotAttempted);
     out << QStringLiteral("devices: %1, %2: %3, unchanged: %4, refused: %5, failed: %6, not "
                           "attempted: %7\n")
-               .arg(devices.size())
+               .arg(lines.size())
                .arg(dryRun ? QStringLiteral("would change")
                            : QStringLiteral("applied and verified"))
-               .arg(tally.applied.size())
-               .arg(tally.unchanged.size())
-               .arg(tally.refused.size())
-               .arg(tally.failed.size())
-               .arg(tally.notAttempted.size());
+               .arg(applied.size())
+               .arg(unchanged.size())
+               .arg(refused.size())
+               .arg(failed.size())
+               .arg(notAttempted.size());
     const auto list = [&](const char* what, const QStringList& entries) {
         for (const QString& e : entries)
             out << what << ' ' << e << '\n';
     };
-    list(dryRun ? "would change" : "applied", tally.applied);
-    list("unchanged", tally.unchanged);
-    list("refused", tally.refused);
-    list("failed", tally.failed);
-    list("not attempted", tally.notAttempted);
+    list(dryRun ? "would change" : "applied", applied);
+    list("unchanged", unchanged);
+    list("refused", refused);
+    list("failed", failed);
+    list("not attempted", notAttempted);
     if (!stopped.isEmpty())
         out << "stopped " << stopped << '\n';
     out.flush();
-    const bool trouble = !tally.refused.isEmpty() || !tally.failed.isEmpty();
+    const bool trouble = !refused.isEmpty() || !failed.isEmpty();
     if (dryRun)
-        return trouble ? kExitTrouble : tally.applied.isEmpty() ? kExitSame : kExitDifferent;
-    return trouble || !tally.notAttempted.isEmpty() ? kExitDifferent : kExitSame;
+        return trouble ? kExitTrouble : applied.isEmpty() ? kExitSame : kExitDifferent;
+    return trouble || !notAttempted.isEmpty() ? kExitDifferent : kExitSame;
 }
 
 } // namespace
 
 int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& deviceFileDir,
              QTextStream& out, QTextStream& err) {
-    const std::vector<FleetDevice> devices =
-        inventoryDevices(run.inventory, defaults, deviceFileDir);
+    const Inventory inventory = readDevices(run.inventory, defaults, deviceFileDir);
     if (run.verb == u"apply")
-        return applyFleet(run, devices, out, err);
+        return applyFleet(run, inventory, out, err);
+    const std::vector<FleetDevice>& devices = inventory.devices;
     const bool exporting = run.verb == u"export";
     std::optional<Export> baseline;
     if (exporting) {
@@ -277,7 +422,8 @@ int runFleet(const FleetRun& run, const qv::Target& defaults, const QString& dev
     {
         Progress progress(err, run.quiet, int(devices.size()));
         FleetOptions options;
-        options.jobs = run.jobs;
+        if (run.jobs > 0)
+            options.jobs = run.jobs;
         options.bulk = run.bulk;
         options.progress = [&](const FleetCount& c) { progress(c); };
         readFleet(devices, options, [&](size_t index, DeviceOutcome outcome) {

@@ -17,7 +17,7 @@ struct FleetRun {
     QString inventory;
     QString into; // export: the devices' files
     bool git = false;
-    int jobs = 32;
+    int jobs = 0; // devices at once; 0: the verb's own default (apply 8, export and diff 32)
     bool bulk = true;
     bool quiet = false;
     bool includeVolatile = false; // diff

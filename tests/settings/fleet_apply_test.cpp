@@ -2,10 +2,20 @@
 // one that refuses a write in the middle and one that no longer runs. The devices changed (their
 // journals), the summary, the exit status; a dry run sends no SET anywhere; a canary that fails
 // and --stop-on-error leave the devices after it untouched; a device that fails is left as it was.
+// Devices go side by side, each applied by a process of its own: their exchanges overlap, no
+// pass phrase shows in a process's arguments, and an interrupted run takes its processes along.
+#include "settings/fleet_member.h"
 #include "tests/settings/apply_fixture.h"
 
+#include <algorithm>
+#include <csignal>
+#include <limits>
 #include <map>
 #include <QDir>
+#include <QDirIterator>
+#include <set>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -21,17 +31,69 @@ QString pushed(const QString& contact) {
            "\n\n[Advanced \\ DHCP Server]\nDynamic Lease = 7200\n";
 }
 
+// The processes whose parent is `parent` (their /proc entries' fourth field).
+std::vector<pid_t> childrenOf(qint64 parent) {
+    std::vector<pid_t> children;
+    QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        bool number = false;
+        const pid_t pid = it.next().section('/', -1).toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // ended meanwhile
+        // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent)
+            children.push_back(pid);
+    }
+    return children;
+}
+
+// A process's arguments as ps shows them, blank-separated; empty once it has ended.
+QString argumentsOf(pid_t pid) {
+    QFile f(QString("/proc/%1/cmdline").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll().replace('\0', ' ')).trimmed();
+}
+
+// The members of a fleet run: its children once they run the one-device apply.
+std::map<pid_t, QString> membersOf(qint64 run) {
+    std::map<pid_t, QString> members;
+    for (pid_t pid : childrenOf(run)) {
+        const QString arguments = argumentsOf(pid);
+        if (arguments.contains("--fleet-member"))
+            members[pid] = arguments;
+    }
+    return members;
+}
+
+// Orphaned descendants of the test come to it (and are waited for by it) while it lives.
+class AdoptOrphans {
+public:
+    AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    AdoptOrphans(const AdoptOrphans&) = delete;
+    AdoptOrphans& operator=(const AdoptOrphans&) = delete;
+};
+
 class SettingsFleetApply : public ::testing::Test {
 protected:
     // A simulated device of `profile` on 127.0.0.`host`, its device file in the test's one
-    // device-file directory.
-    kwtest::SimDevice& addDevice(const QString& profile, int host) {
-        kwtest::SimOptions options(profile, 1);
+    // device-file directory: SNMPv2c, or SNMPv3 (`version` 3) as kwshades with the pass phrases
+    // left for the inventory's line.
+    kwtest::SimDevice& addDevice(const QString& profile, int host, double restartSeconds = 1,
+                                 const QStringList& simArgs = {}, int version = 1) {
+        kwtest::SimOptions options(profile, restartSeconds);
         options.address = QString("127.0.0.%1").arg(host);
+        options.extraArgs = simArgs;
         sims.push_back(std::make_unique<kwtest::SimDevice>(options));
         kwtest::SimDevice& sim = *sims.back();
         EXPECT_TRUE(sim.ok()) << sim.error().toStdString();
-        registry = sim.writeModuleFiles(dir.path() + "/files", 1);
+        registry = sim.writeModuleFiles(dir.path() + "/files", version, "kwshades", false);
         return sim;
     }
     // A device that refuses every SET of the DHCP server's dynamic pool.
@@ -47,12 +109,23 @@ protected:
         f.write(text.toUtf8());
         return path;
     }
-    // An inventory of the devices, each line with the write community.
-    QString inventory(const std::vector<kwtest::SimDevice*>& devices) {
+    // An inventory of the devices, each line with `switches` (the write community).
+    QString inventory(const std::vector<kwtest::SimDevice*>& devices,
+                      const QString& switches = QString("/W") +
+                                                kwtest::SimDevice::kWriteCommunity) {
         QString text = "# the devices to change\n";
         for (const kwtest::SimDevice* d : devices)
-            text += d->address() + " /W" + kwtest::SimDevice::kWriteCommunity + "\n";
+            text += d->address() + " " + switches + "\n";
         return writeFile("inventory", text);
+    }
+    // The run started, not waited for.
+    void start(QProcess& run, const QStringList& args) {
+        for (const auto& sim : sims)
+            sim->clearJournal();
+        run.setProcessEnvironment(test::settingsEnvironment(registry));
+        run.setWorkingDirectory(dir.path());
+        run.start(test::settingsProgram(), args);
+        ASSERT_TRUE(run.waitForStarted(10000));
     }
     test::SettingsResult apply(const QString& list, const QString& file,
                                const QStringList& extra = {}) {
@@ -230,11 +303,18 @@ TEST_F(SettingsFleetApply, ACanaryThatFailsOrStopOnErrorLeavesTheRestUntouched) 
          1,
          {{&a, Ends::Applied}, {&refusing, Ends::Failed}, {&b, Ends::Applied}},
          {}},
-        {"--stop-on-error: no device after the first failure",
+        {"--stop-on-error, one device at a time: no device after the first failure",
          {&a, &refusing, &b},
-         {"--stop-on-error"},
+         {"--stop-on-error", "--jobs", "1"},
          1,
          {{&a, Ends::Applied}, {&refusing, Ends::Failed}, {&b, Ends::Untouched}},
+         "stopped at the first device that failed (--stop-on-error)"},
+        {"--stop-on-error among canaries side by side: the one running beside the failure "
+         "finishes, no other starts",
+         {&refusing, &a, &b},
+         {"--stop-on-error", "--canary", "2"},
+         1,
+         {{&refusing, Ends::Failed}, {&a, Ends::Applied}, {&b, Ends::Untouched}},
          "stopped at the first device that failed (--stop-on-error)"},
         {"every canary and device passes",
          {&a, &b},
@@ -316,6 +396,152 @@ TEST_F(SettingsFleetApply, OptionsThatCannotBeUsedAreTroubleBeforeAnythingIsSent
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_TRUE(sim.requests().isEmpty());
     }
+}
+
+TEST_F(SettingsFleetApply, DevicesGoSideBySideWithTheirPassPhrasesOffTheProcessList) {
+    // Distant SNMPv3 devices: every answer late, the pass phrases only on the inventory's lines.
+    std::vector<kwtest::SimDevice*> devices;
+    for (int host = 2; host <= 5; ++host)
+        devices.push_back(&addDevice("recent", host, 1, {"--latency", "20"}, 3));
+    const QString list = inventory(devices, QString("/A") + kwtest::SimDevice::kAuthPass + " /P" +
+                                                kwtest::SimDevice::kPrivPass);
+    QProcess run;
+    start(run,
+          {"apply", "--inventory", list, writeFile("push.txt", pushed("noc@example.net")), "-q"});
+    std::map<pid_t, QString> members;
+    ASSERT_TRUE(kwtest::SimDevice::waitUntil(
+        [&] {
+            members.merge(membersOf(run.processId()));
+            return run.state() == QProcess::NotRunning;
+        },
+        120000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith("devices: 4, applied and verified: 4, ")) << out.toStdString();
+
+    // Each member as ps shows it: the one-device apply, no device, no pass phrase.
+    EXPECT_FALSE(members.empty());
+    for (const auto& [pid, arguments] : members) {
+        EXPECT_FALSE(arguments.contains(kwtest::SimDevice::kAuthPass)) << arguments.toStdString();
+        EXPECT_FALSE(arguments.contains(kwtest::SimDevice::kPrivPass)) << arguments.toStdString();
+        EXPECT_FALSE(arguments.contains("/I")) << arguments.toStdString();
+    }
+    // Side by side: the last device to begin did so before the first to end had ended.
+    qint64 lastBegun = 0;
+    qint64 firstEnded = std::numeric_limits<qint64>::max();
+    for (kwtest::SimDevice* d : devices) {
+        const QList<QJsonObject> requests = d->requests();
+        ASSERT_FALSE(requests.isEmpty()) << d->address().toStdString();
+        EXPECT_EQ(value(*d, kContactOid), "noc@example.net") << d->address().toStdString();
+        // The pass phrases reached the member: it spoke SNMPv3.
+        EXPECT_EQ(requests.last()["version"], "3") << d->address().toStdString();
+        lastBegun = std::max(lastBegun, qint64(requests.first()["ms"].toDouble()));
+        firstEnded = std::min(firstEnded, qint64(requests.last()["ms"].toDouble()));
+    }
+    EXPECT_LT(lastBegun, firstEnded);
+}
+
+TEST_F(SettingsFleetApply, AnInterruptedRunEndsTheApplyOfEachDeviceItStarted) {
+    // Devices whose restart outlasts the test: each apply waits for its device to answer again.
+    kwtest::SimDevice& a = addDevice("early", 2, 3600);
+    kwtest::SimDevice& b = addDevice("early", 3, 3600);
+    const AdoptOrphans adopt;
+    QProcess run;
+    start(run, {"apply", "--inventory", inventory({&a, &b}),
+                writeFile("push.txt", pushed("noc@example.net")), "-q"});
+    const auto restarting = [](kwtest::SimDevice& sim) {
+        const QList<QJsonObject> lines = sim.journal();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QJsonObject& l) { return l["event"] == "restart"; });
+    };
+    // Both devices restarting at once: neither waited for the other's apply to end.
+    ASSERT_TRUE(kwtest::SimDevice::waitUntil([&] { return restarting(a) && restarting(b); }, 60000))
+        << run.readAllStandardError().toStdString();
+    const std::map<pid_t, QString> members = membersOf(run.processId());
+    ASSERT_EQ(members.size(), 2u);
+
+    ::kill(pid_t(run.processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
+    // Each member ends with the run, long before its device would answer.
+    for (const auto& [pid, arguments] : members) {
+        int status = 0;
+        ASSERT_TRUE(kwtest::SimDevice::waitUntil(
+            [&, pid = pid] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000))
+            << arguments.toStdString();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    }
+}
+
+// What a member says of its end reaches the fleet run whole, after whatever its apply printed;
+// a member that never said (killed, or ended before its apply) is told apart.
+TEST(SettingsFleetMember, TheEndLineCarriesEveryEndPastTheApplysOwnText) {
+    using settings::ApplyOutcome;
+    using settings::MemberEnd;
+    using End = ApplyOutcome::End;
+    const struct {
+        const char* what;
+        MemberEnd end;
+        QString cause; // as the summary gets it
+    } cases[] = {
+        {"unchanged", {MemberEnd::Kind::Outcome, {End::Unchanged, {}, false}, {}}, {}},
+        {"would change", {MemberEnd::Kind::Outcome, {End::WouldChange, {}, false}, {}}, {}},
+        {"verified", {MemberEnd::Kind::Outcome, {End::Verified, {}, false}, {}}, {}},
+        {"elsewhere",
+         {MemberEnd::Kind::Outcome, {End::Elsewhere, "answers at 10.0.0.9", false}, {}},
+         "answers at 10.0.0.9"},
+        {"unverified",
+         {MemberEnd::Kind::Outcome, {End::Unverified, "System Contact reads x", false}, {}},
+         "System Contact reads x"},
+        {"rolled back, as it was",
+         {MemberEnd::Kind::Outcome, {End::RolledBack, "refused\twrite", true}, {}},
+         "refused\twrite"},
+        {"rolled back, not as it was",
+         {MemberEnd::Kind::Outcome, {End::RolledBack, "two\nlines", false}, {}},
+         "two lines"},
+        {"refused",
+         {MemberEnd::Kind::Refused, {}, "[Advanced \\ Mode]: no such page"},
+         "[Advanced \\ Mode]: no such page"},
+        {"failed",
+         {MemberEnd::Kind::Failed, {}, "(SNMPClass) SNMP request timed out!"},
+         "(SNMPClass) SNMP request timed out!"},
+    };
+    for (const QString& printed :
+         {QString(), QString("== plan\nwrite: a = b\n"), QString("no newline at its end")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " after \"" + printed.toStdString() + "\"");
+            const settings::MemberOutput said =
+                settings::memberOutput(printed + settings::memberEndLine(c.end));
+            EXPECT_EQ(said.text, printed);
+            ASSERT_TRUE(said.end.has_value());
+            EXPECT_EQ(said.end->kind, c.end.kind);
+            if (c.end.kind == MemberEnd::Kind::Outcome) {
+                EXPECT_EQ(said.end->outcome.end, c.end.outcome.end);
+                EXPECT_EQ(said.end->outcome.restored, c.end.outcome.restored);
+                EXPECT_EQ(said.end->outcome.cause, c.cause);
+            } else {
+                EXPECT_EQ(said.end->cause, c.cause);
+            }
+        }
+    }
+    // No end line: killed before it could say, or a line of another program.
+    for (const QString& output : {QString(), QString("write: a = b\n"),
+                                  QString("write: a = b\n#kw9100-settings-member-end gone\t\n")}) {
+        const settings::MemberOutput said = settings::memberOutput(output);
+        EXPECT_FALSE(said.end.has_value()) << output.toStdString();
+        EXPECT_EQ(said.text, output);
+    }
+}
+
+// The device's switches reach the member as given, whatever blank lines surround them; without
+// an address first there is nothing to apply to.
+TEST(SettingsFleetMember, SwitchesGoOneALineAndNeedTheAddressFirst) {
+    const QStringList switches{"/I10.0.0.5", "/v3", "/nadmin", "/Asecret-1", "/Psecret-2"};
+    EXPECT_EQ(settings::memberSwitches(settings::memberSwitchesText(switches)), switches);
+    EXPECT_EQ(settings::memberSwitches("\n/i10.0.0.5\r\n\n/Rpublic\n"),
+              QStringList({"/i10.0.0.5", "/Rpublic"}));
+    for (const QByteArray& text : {QByteArray(), QByteArray("\n\n"), QByteArray("/Rpublic\n")})
+        EXPECT_THROW(settings::memberSwitches(text), settings::FormatError) << text.toStdString();
 }
 
 } // namespace
