@@ -6,6 +6,7 @@
 #include "snmplib/error_codes.h"
 #include "snmplib/exchange.h"
 #include "snmplib/request.h"
+#include "tables/information.h"
 #include "tables/main_window.h"
 
 #include <QDeadlineTimer>
@@ -36,6 +37,14 @@ struct PlannedPage {
     PageValues wanted{};                // the settings of the file that are checked afterwards
     std::map<QString, QString> oidOf{}; // of the wanted settings
     std::vector<PageDifferences> differences{}; // as diff shows them
+    // Changes the page shows but does not write (a value another page owns, or a page apply
+    // cannot write): refused unless another section of the file writes them as given.
+    struct Unwritten {
+        QString oid;
+        QString value;
+        QString refusal;
+    };
+    std::vector<Unwritten> unwritten{};
 };
 
 struct Plan {
@@ -127,10 +136,8 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
     if (wanted == planned.before)
         return planned;
     const PageRules rules = pageRules(device.page);
-    if (rules == nullptr)
-        throw Refused(where(fileSection.path, {}, 0) +
-                      QStringLiteral(": apply cannot write this page yet (%1)").arg(device.page));
-    planned.plan = rules({scalars, planned.before, wanted, caps, device.page});
+    if (rules != nullptr)
+        planned.plan = rules({scalars, planned.before, wanted, caps, device.page});
     if (const auto& r = planned.plan.refusal)
         throw Refused(where(fileSection.path, planned.plan.refusedSetting,
                             lineOf.value(planned.plan.refusedSetting)) +
@@ -143,13 +150,20 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
         bool sent = false;
         for (const PageWrite& w : planned.plan.writes)
             sent = sent || (w.var.name == name && w.value == value);
-        if (!sent)
-            throw Refused(where(fileSection.path, name, lineOf.value(name)) +
-                          (pageCell(device.page, name)
-                               ? QStringLiteral(": the page does not write this table cell as "
-                                                "the file gives it")
-                               : QStringLiteral(": the page does not write this setting as the "
-                                                "file gives it")));
+        if (sent)
+            continue;
+        const QString refusal =
+            where(fileSection.path, name, lineOf.value(name)) +
+            (rules == nullptr
+                 ? QStringLiteral(": apply cannot write this page yet (%1)").arg(device.page)
+             : pageCell(device.page, name)
+                 ? QStringLiteral(": the page does not write this table cell as the file gives "
+                                  "it")
+                 : QStringLiteral(": the page does not write this setting as the file gives it"));
+        // A secret in clear cannot be matched with another page's write: it is refused here.
+        if (!planned.oidOf.count(name))
+            throw Refused(refusal);
+        planned.unwritten.push_back({planned.oidOf.at(name), value, refusal});
     }
     // Nor does anything go out that the file does not give: the page's last write of a setting
     // carries the file's value, or the device's own for a setting the file leaves alone (a value
@@ -217,6 +231,19 @@ Plan makePlan(const Export& file, const Export& device, const rules::Capabilitie
         }
         plan.restart = plan.restart || plan.pages.back().plan.restart;
     }
+    // A value a page only shows goes through when another page of the file writes it so (the
+    // LAN page shows the DHCP pool the DHCP page writes, most pages the mode the Mode page
+    // writes).
+    std::map<QString, QString> written;
+    for (const PlannedPage& p : plan.pages)
+        for (const PageWrite& w : p.plan.writes)
+            written[w.var.oid] = w.value;
+    for (const PlannedPage& p : plan.pages)
+        for (const PlannedPage::Unwritten& u : p.unwritten) {
+            const auto it = written.find(u.oid);
+            if (it == written.end() || it->second != u.value)
+                throw Refused(u.refusal);
+        }
     return plan;
 }
 
@@ -265,20 +292,33 @@ QString command(const qv::Target& target, const QvSNMPVarDef& def, const QString
     return setVariables(target, {{def, label}}, {expanded.item(0).oid + QStringLiteral(".0")});
 }
 
-// Waits until the device answers its cheapest object again.
-bool waitUntilAnswering(const qv::Target& target) {
+// The device's uptime in hundredths of a second, or none when it does not answer.
+std::optional<qulonglong> uptime(const qv::Target& target) {
+    QvSNMPRequest probe(target);
+    probe.vars = QvSNMPVarList(
+        std::span(&tables::information::kSystemGroup[tables::information::kUptime], 1), SVT_SV, 0);
+    bool ok = true;
+    probe.GetStep(ok, true);
+    if (!ok)
+        return std::nullopt;
+    return probe.Substitute(QStringLiteral("$0"), false, QStringLiteral("$")).toULongLong();
+}
+
+// Waits until the device has restarted and answers again: its uptime starts again below what it
+// was before the command, or it fell silent and answers. A device still answering as before has
+// not restarted yet (it may hold the restart back a moment): its old values are not yet its
+// running ones.
+bool waitUntilRestarted(const qv::Target& target, std::optional<qulonglong> before) {
     QDeadlineTimer deadline(kRestartWaitMs);
+    bool silent = false;
     while (!deadline.hasExpired()) {
-        QvSNMPRequest probe(target);
-        probe.vars = QvSNMPVarList(tmw::kPoll, SVT_SV, 0);
-        QvSNMPError failure;
-        probe.onComplete = [&](const QvSNMPError& e) { failure = e; };
-        bool ok = true;
-        probe.GetStep(ok, true);
-        if (ok)
+        const std::optional<qulonglong> now = uptime(target);
+        if (!now)
+            silent = true;
+        else if (silent || !before || *now < *before)
             return true;
-        if (failure.code != qv::code::kTimedOut)
-            QThread::msleep(200); // refused at once (no route yet): do not spin
+        if (now)
+            QThread::msleep(200); // still up as before: ask again shortly, do not spin
     }
     return false;
 }
@@ -441,8 +481,10 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
         return {ApplyOutcome::End::RolledBack, cause, again.empty()};
     }
 
+    std::optional<qulonglong> upBefore;
     if (saveSupported || plan.restart) {
         progress(saveSupported ? QStringLiteral("save and activate") : QStringLiteral("restart"));
+        upBefore = uptime(target);
         if (saveSupported)
             command(target, tmw::kSaveActivate[0], QStringLiteral("Activate"));
         else
@@ -457,7 +499,7 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
     }
     if (saveSupported || plan.restart) {
         // The answer to the command may be lost to the restart itself: the wait decides.
-        if (!waitUntilAnswering(target))
+        if (!waitUntilRestarted(target, upBefore))
             throw Unreachable(QStringLiteral("the device did not answer again after its restart"));
     }
     progress(QStringLiteral("verify"));

@@ -17,5 +17,6 @@ inline constexpr QvSNMPVarDef kSystemGroup[] = {
     {"1.3.6.1.2.1.1.5", "System Name", QvSyntax::displaystr, QvAccess::readwrite},
     {"1.3.6.1.2.1.1.6", "System Location", QvSyntax::displaystr, QvAccess::readwrite},
 };
+enum SystemVar { kDescription, kObjectId, kUptime, kContact, kName, kLocation };
 
 } // namespace tables::information
