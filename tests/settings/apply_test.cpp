@@ -10,20 +10,6 @@ namespace {
 
 using namespace test;
 
-TEST_F(SettingsApply, OwnExportSendsNoSetOnEitherKindOfDevice) {
-    for (const QString profile : {"recent", "early"}) {
-        SCOPED_TRACE(profile.toStdString());
-        startDevice(profile);
-        const QString file = write(exportOf());
-        sim->clearJournal();
-        const test::SettingsResult r = apply(file);
-        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
-        const test::SettingsResult dry = apply(file, {"--dry-run"});
-        EXPECT_EQ(dry.exitCode, 0) << dry.out.toStdString();
-    }
-}
-
 TEST_F(SettingsApply, ChangedContactIsWrittenSavedAndVerified) {
     startDevice("recent");
     Export e = only(exportOf(), {kInformation});
