@@ -64,17 +64,19 @@ Lists settled(Lists l, const Fixes& f) {
     if (!f.superGItems.isEmpty())
         l.superG = superGShown(l.superG, f.bgMode);
     const QString superGText = f.superGItems.value(l.superG);
-    if (turboChoosesRate(f.turbo, l.superG, f.superGOnAtOpening))
+    if (turboChoosesRate(f.turbo, l.superG, f.superGRead != kSuperGThird))
         l.dataRate = kAuto;
     if (!l.rateControl.isEmpty()) {
-        // The control is closed in a bridge mode where 802.11b alone or turbo modes with rogue
-        // AP support rule it; a closed control writes what it read.
-        const bool closedByMode =
-            bridgeMode(f.apMode) && (only11b || (f.turbo != 0 && f.rogue != 0));
+        const bool bridge = bridgeMode(f.apMode);
+        const bool stoppedAtOpening = turboStopsRateControl(f.turbo, f.superGRead);
+        const bool closedAtOpening =
+            stoppedAtOpening ||
+            (bridge && (f.bgModeRead == kOnly11b || (f.turbo != 0 && f.rogue != 0)));
+        const bool opensAgain = !bridge && (!f.bgMode.isEmpty() || (f.turbo != 0 && f.rogue != 0));
         if (turboStopsRateControl(f.turbo, l.superG))
             l.rateControl = kDisable;
-        else if (closedByMode)
-            l.rateControl = f.rateControlRead;
+        else if (closedAtOpening && !opensAgain)
+            l.rateControl = stoppedAtOpening ? kDisable : f.rateControlRead;
     }
     l.dataRate = listedRate(l.dataRate, f.bgMode);
     if (l.rateControl == kEnable && rateListsOpen(f.apMode, superGText))

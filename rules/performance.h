@@ -69,19 +69,22 @@ struct Lists {
 };
 // What those rules follow that the operator does not choose on this page.
 struct Fixes {
-    QString apMode;                 // CB_APModea
-    QString bgMode;                 // CB_BgMode (the operator's); empty without one
-    QStringList superGItems;        // CB_SupModea's items, by rogue AP support
-    int turbo = 0;                  // ED_Turbomode
-    int rogue = 0;                  // Ed_Rogue
-    bool superGOnAtOpening = false; // CB_SuperMode_jp on "Enable"
-    bool priority = false;          // the multi-SSID priority answered and on
-    QString rateControlRead;        // CB_DateStatus as the page opened
+    QString apMode;                // CB_APModea
+    QString bgMode;                // CB_BgMode (the operator's); empty without one
+    QStringList superGItems;       // CB_SupModea's items, by rogue AP support
+    int turbo = 0;                 // ED_Turbomode
+    int rogue = 0;                 // Ed_Rogue
+    int superGRead = kSuperGThird; // CB_SupModea's position as the page opened (superGShown)
+    QString bgModeRead;            // CB_BgMode as the page opened
+    bool priority = false;         // the multi-SSID priority answered and on
+    QString rateControlRead;       // CB_DateStatus as the page opened
 };
 // The lists once the page's rules have run over the operator's choices (the b/g mode's and
 // Super G's rules, as after a read): 802.11b alone holds the preamble and Super G, a turbo mode
-// or the open rate lists the data rate at "Auto", a turbo mode the data-rate control off (a
-// bridge mode keeps it as read), priority WMM on.
+// or the open rate lists the data rate at "Auto", a turbo mode the data-rate control off, priority
+// WMM on. The data-rate control closed as the page opened (by a turbo mode, or in a bridge mode)
+// stays closed unless 802.11b alone or Super G's third entry with rogue AP support opens it again
+// outside a bridge mode; closed, it keeps its value.
 Lists settled(Lists lists, const Fixes& fixes);
 // Whether the rate lists are the operator's in the settled lists: the data-rate control on, in
 // the "Access Point" mode with Super G off (each list then as rateChoosable says).

@@ -293,11 +293,11 @@ PagePlan performance(const PageInput& in) {
         fixes.superGItems << QString::fromUtf8(o.label);
     fixes.turbo = in.caps.number(rules::flags::ED_Turbomode);
     fixes.rogue = rogue;
-    // Without turbo modes the page keeps, from its opening, whether Super G was on.
-    const int superGRead =
-        superG ? rp::superGShown(superGPosition(*superG, superGItems, before(superG)), bgBefore)
-               : -1;
-    fixes.superGOnAtOpening = superGRead != rp::kSuperGThird;
+    fixes.superGRead = rp::superGShown(
+        superG ? superGPosition(*superG, superGItems, before(superG)) : -1, bgBefore);
+    if (superGItems.empty())
+        fixes.superGRead = -1; // no list to show a position in
+    fixes.bgModeRead = bgBefore;
     fixes.priority = before(priority) == rp::kEnable;
     fixes.rateControlRead = before(rateControl);
     rp::Lists lists;

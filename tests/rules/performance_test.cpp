@@ -143,7 +143,7 @@ TEST(RulesPerformance, TheValuesTheRulesHoldOnceTheOperatorsChoicesAreMade) {
     const QStringList rogue0 = {"Super G without Turbo", "Super G with Static Turbo",
                                 "Super G with Dynamic Turbo", "Disable"};
     // An access point with turbo modes and Super G off at its third entry: nothing is held.
-    const Fixes fixes{"Access Point", kMixed, rogue1, 1, 1, false, false, kDisable};
+    const Fixes fixes{"Access Point", kMixed, rogue1, 1, 1, kSuperGThird, kMixed, false, kDisable};
     const Lists chosen{"54", kSuperGThird, kDisable, "Short and Long", kDisable};
     struct Case {
         const char* name;
@@ -164,7 +164,7 @@ TEST(RulesPerformance, TheValuesTheRulesHoldOnceTheOperatorsChoicesAreMade) {
         {"no turbo modes, Super G on when the page opened: the rate Auto",
          [](Lists&, Fixes& f) {
              f.turbo = 0;
-             f.superGOnAtOpening = true;
+             f.superGRead = 0;
          },
          [](Lists& l) { l.dataRate = kAuto; }},
         {"no turbo modes, Super G off then: the rate as chosen",
@@ -197,6 +197,34 @@ TEST(RulesPerformance, TheValuesTheRulesHoldOnceTheOperatorsChoicesAreMade) {
              f.rogue = 0;
              f.superGItems = rogue0;
              l.rateControl = kEnable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"a turbo mode held the control off as the page opened: without rogue AP support and "
+         "b/g mode it stays off",
+         [&](Lists& l, Fixes& f) {
+             f.superGItems = rogue0;
+             f.rogue = 0;
+             f.superGRead = 3;
+             f.bgMode.clear();
+             f.bgModeRead.clear();
+             l.rateControl = kEnable;
+         },
+         [](Lists&) {}},
+        {"... with a b/g mode the operator opens it again",
+         [&](Lists& l, Fixes& f) {
+             f.superGItems = rogue0;
+             f.rogue = 0;
+             f.superGRead = 3;
+             l.rateControl = kEnable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"a bridge mode the page opened in 11b only: the control as read",
+         [](Lists& l, Fixes& f) {
+             f.apMode = "PtMP Bridge";
+             f.turbo = 0;
+             f.bgModeRead = kOnly11b;
+             f.rateControlRead = kEnable;
+             l.rateControl = kDisable;
          },
          [](Lists& l) { l.rateControl = kEnable; }},
         {"11b only: preamble Long Only, Super G third, 54 Mb/s not listed",
