@@ -29,6 +29,15 @@ int authenticationClass(const QString& text) {
     return i < 0 ? kOpenSystem : i;
 }
 
+Check offered(const QString& authentication, const QString& apMode) {
+    if (authentications(apMode == u"Access Point").contains(authentication))
+        return std::nullopt;
+    return Refusal{msg::selectionMissing(QStringLiteral("Authentication")) +
+                       QStringLiteral(" (\"%1\" is not among its choices in the \"%2\" mode.)")
+                           .arg(authentication, apMode),
+                   msg::kError, QStringLiteral("CB_SecAutha")};
+}
+
 bool encryptionForced(int authClass) {
     return authClass == kSharedKey || authClass >= kWpaPersonal;
 }

@@ -29,6 +29,9 @@ enum Authentication {
 QStringList authentications(bool accessPoint);
 // The class of an authentication by its text.
 int authenticationClass(const QString& text);
+// The page shows an authentication only when it is among the choices of the AP mode (of the
+// modes, only "Access Point" offers WPA); any other shows no choice, which Apply refuses.
+Check offered(const QString& authentication, const QString& apMode);
 
 inline constexpr int kRadiusSecretLength = 32;
 inline constexpr int kGroupKeyIntervalLength = 7;

@@ -37,6 +37,59 @@ bool bridgeMode(const QString& apMode) {
            apMode == u"P2MP Without";
 }
 
+int superGShown(int superG, const QString& bgMode) {
+    return bgMode == kOnly11b ? kSuperGThird : superG;
+}
+
+bool turboChoosesRate(int turbo, int superG, bool superGOnAtOpening) {
+    return turbo != 0 ? superG != kSuperGThird : superGOnAtOpening;
+}
+
+bool turboStopsRateControl(int turbo, int superG) {
+    return turbo != 0 && superG != kSuperGThird;
+}
+
+bool rateListsOpen(const QString& apMode, const QString& superGText) {
+    return apMode == u"Access Point" && superGText.contains(kDisable);
+}
+
+QString listedRate(const QString& rate, const QString& bgMode) {
+    return dataRates(bgMode).contains(dataRateItem(rate)) ? rate : kAuto;
+}
+
+Lists settled(Lists l, const Fixes& f) {
+    const bool only11b = f.bgMode == kOnly11b;
+    if (only11b && !l.preamble.isEmpty())
+        l.preamble = kLongOnly;
+    if (!f.superGItems.isEmpty())
+        l.superG = superGShown(l.superG, f.bgMode);
+    const QString superGText = f.superGItems.value(l.superG);
+    if (turboChoosesRate(f.turbo, l.superG, f.superGRead != kSuperGThird))
+        l.dataRate = kAuto;
+    if (!l.rateControl.isEmpty()) {
+        const bool bridge = bridgeMode(f.apMode);
+        const bool stoppedAtOpening = turboStopsRateControl(f.turbo, f.superGRead);
+        const bool closedAtOpening =
+            stoppedAtOpening ||
+            (bridge && (f.bgModeRead == kOnly11b || (f.turbo != 0 && f.rogue != 0)));
+        const bool opensAgain = !bridge && (!f.bgMode.isEmpty() || (f.turbo != 0 && f.rogue != 0));
+        if (turboStopsRateControl(f.turbo, l.superG))
+            l.rateControl = kDisable;
+        else if (closedAtOpening && !opensAgain)
+            l.rateControl = stoppedAtOpening ? kDisable : f.rateControlRead;
+    }
+    l.dataRate = listedRate(l.dataRate, f.bgMode);
+    if (l.rateControl == kEnable && rateListsOpen(f.apMode, superGText))
+        l.dataRate = kAuto;
+    if (f.priority && !l.wmm.isEmpty())
+        l.wmm = kEnable;
+    return l;
+}
+
+bool ratesOpen(const Lists& l, const Fixes& f) {
+    return l.rateControl == kEnable && rateListsOpen(f.apMode, f.superGItems.value(l.superG));
+}
+
 bool rateShown(int rate, const QString& bgMode) {
     return bgMode != kOnly11b || rate < kCckRates;
 }

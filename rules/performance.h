@@ -38,6 +38,58 @@ QString dataRateValue(const QString& item);
 // The bridge modes, where the data-rate control is not the operator's.
 bool bridgeMode(const QString& apMode);
 
+// Super G's third entry: where 802.11b alone holds it, and where a device with turbo modes leaves
+// the data rate to the operator.
+inline constexpr int kSuperGThird = 2;
+// The preamble 802.11b alone holds.
+inline const QString kLongOnly = QStringLiteral("Long Only");
+// Super G's position as the page shows it in the b/g mode.
+int superGShown(int superG, const QString& bgMode);
+// Whether a turbo mode chooses the data rate itself ("Auto"): with turbo modes, Super G anywhere
+// but its third entry; without, Super G on when the page opened.
+bool turboChoosesRate(int turbo, int superG, bool superGOnAtOpening);
+// Whether the turbo mode also keeps the data-rate control off.
+bool turboStopsRateControl(int turbo, int superG);
+// Whether the data-rate control opens the rate lists (and so chooses the data rate itself): in
+// the "Access Point" mode with Super G off.
+bool rateListsOpen(const QString& apMode, const QString& superGText);
+// The data rate the list shows for a rate the device keeps: "Auto" when the b/g mode's list does
+// not have it.
+QString listedRate(const QString& rate, const QString& bgMode);
+
+// The lists whose values the page's rules hold, as Apply writes them.
+struct Lists {
+    QString dataRate;    // Ed_DtRta, as the device keeps it ("54", "Auto")
+    int superG = -1;     // CB_SupModea's position; -1 without a Super G list
+    QString rateControl; // CB_DateStatus; empty without data-rate control
+    QString preamble;    // CB_Preamble; empty without one
+    QString wmm;         // CB_WMM; empty without one
+
+    bool operator==(const Lists&) const = default;
+};
+// What those rules follow that the operator does not choose on this page.
+struct Fixes {
+    QString apMode;                // CB_APModea
+    QString bgMode;                // CB_BgMode (the operator's); empty without one
+    QStringList superGItems;       // CB_SupModea's items, by rogue AP support
+    int turbo = 0;                 // ED_Turbomode
+    int rogue = 0;                 // Ed_Rogue
+    int superGRead = kSuperGThird; // CB_SupModea's position as the page opened (superGShown)
+    QString bgModeRead;            // CB_BgMode as the page opened
+    bool priority = false;         // the multi-SSID priority answered and on
+    QString rateControlRead;       // CB_DateStatus as the page opened
+};
+// The lists once the page's rules have run over the operator's choices (the b/g mode's and
+// Super G's rules, as after a read): 802.11b alone holds the preamble and Super G, a turbo mode
+// or the open rate lists the data rate at "Auto", a turbo mode the data-rate control off, priority
+// WMM on. The data-rate control closed as the page opened (by a turbo mode, or in a bridge mode)
+// stays closed unless 802.11b alone or Super G's third entry with rogue AP support opens it again
+// outside a bridge mode; closed, it keeps its value.
+Lists settled(Lists lists, const Fixes& fixes);
+// Whether the rate lists are the operator's in the settled lists: the data-rate control on, in
+// the "Access Point" mode with Super G off (each list then as rateChoosable says).
+bool ratesOpen(const Lists& settledLists, const Fixes& fixes);
+
 // Whether rate list `rate` shows in the b/g mode (802.11b alone has no OFDM rates).
 bool rateShown(int rate, const QString& bgMode);
 // Whether the operator may change rate `rate` with the data-rate control on in "Access Point"

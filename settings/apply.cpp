@@ -143,13 +143,14 @@ PlannedPage planPage(const Section& fileSection, const Section& device,
                             lineOf.value(planned.plan.refusedSetting)) +
                       QStringLiteral(": %1: %2").arg(r->caption, r->text));
     // What the file changes is what gets written: a change the page would not send is refused
-    // here rather than found unverified afterwards.
+    // here rather than found unverified afterwards (one it sends with another value below, with
+    // both values).
     for (const auto& [name, value] : wanted) {
         if (planned.before.count(name) && planned.before.at(name) == value)
             continue;
         bool sent = false;
         for (const PageWrite& w : planned.plan.writes)
-            sent = sent || (w.var.name == name && w.value == value);
+            sent = sent || w.var.name == name;
         if (sent)
             continue;
         const QString refusal =

@@ -111,6 +111,10 @@ PagePlan encrypt(const PageInput& in) {
     const PageScalar* authentication = answered(in, te::kSecurity[te::kAuthentication]);
     if (authentication == nullptr)
         return plan;
+    const PageScalar* apMode = scalarOf(in, te::kApModeList[te::kApModeValue]);
+    if (const rules::Check r = re::offered(valueOf(in.wanted, authentication->name),
+                                           apMode ? valueOf(in.before, apMode->name) : QString()))
+        return refused(*r, authentication->name);
     re::Edit e;
     e.authentication = re::authenticationClass(valueOf(in.wanted, authentication->name));
     e.encryption = re::encryptionForced(e.authentication) ||
@@ -173,31 +177,72 @@ namespace {
 
 // The rate rows as the page writes them, each in a SET of its own: the states its lists show,
 // which the b/g mode the page read them in, and the one chosen, fix where they must be basic or
-// enabled. A state the file gives otherwise is not what the page sends, and apply refuses it.
-void writeRates(PagePlan& plan, const PageInput& in, int& exchange) {
+// enabled; the operator's own only in the lists the data-rate control opens. A state the file
+// gives otherwise is not what the page sends, and apply refuses it.
+void writeRates(PagePlan& plan, const PageInput& in, const QString& bgBefore,
+                const QString& bgWanted, bool open, int& exchange) {
     namespace tp = tables::performance;
     namespace rp = rules::performance;
     const QvSNMPVarDef& column = tp::kRateTable[tp::kRateStatusValue];
     const QStringList rows = rowsOf(in.before, column);
-    const PageScalar* bg = answered(in, tp::kBgModeList[0]);
-    const QString bgBefore = bg ? valueOf(in.before, bg->name) : QString();
-    const QString bgWanted = bg ? valueOf(in.wanted, bg->name) : QString();
     const int written = std::min(int(rows.size()), rp::kRates);
     QStringList states(rp::kRates, rp::kDisable);
     for (int i = 0; i < written; ++i)
-        states[i] = cellValue(in.wanted, column, rows[i]);
+        states[i] = cellValue(in.before, column, rows[i]);
     states = rp::fixedRates(rp::fixedRates(states, true, bgBefore), false, bgWanted);
+    for (int i = 0; i < written; ++i) {
+        // An open list offers "Disable" and "Enable".
+        const QString chosen = cellValue(in.wanted, column, rows[i]);
+        if (open && rp::rateShown(i, bgWanted) && rp::rateChoosable(i, bgWanted) &&
+            (chosen == rp::kDisable || chosen == rp::kEnable))
+            states[i] = chosen;
+    }
     for (int i = 0; i < written; ++i)
         if (const std::optional<PageScalar> cell = cellOf(in, column, rows[i]))
             plan.writes.push_back(
                 {*cell, states[i], cellValue(in.before, column, rows[i]), exchange++});
 }
 
+// Super G's position among the items the page lists for the device's rogue AP support, from
+// the text the section gives (the option values are the device's either way); -1 for none.
+int superGPosition(const PageScalar& superG, std::span<const QvOptionSource> items,
+                   const QString& text) {
+    const int at = positionOf(superG.def.options, text);
+    if (at < 0)
+        return -1;
+    const int value = superG.def.options[size_t(at)].value;
+    for (int i = 0; i < int(items.size()); ++i)
+        if (items[size_t(i)].value == value)
+            return i;
+    return -1;
+}
+
+// Super G's text at a position of the listed items, as the section names it.
+QString superGText(const PageScalar& superG, std::span<const QvOptionSource> items, int position) {
+    if (position < 0 || position >= int(items.size()))
+        return {};
+    for (const QvOptionSource& o : superG.def.options)
+        if (o.value == items[size_t(position)].value)
+            return QString::fromUtf8(o.label);
+    return {};
+}
+
+// Every write of the setting carries `value`.
+void hold(PagePlan& plan, const PageScalar* var, const QString& value) {
+    if (var == nullptr || value.isEmpty())
+        return;
+    for (PageWrite& w : plan.writes)
+        if (w.var.name == var->name)
+            w.value = value;
+}
+
 } // namespace
 
 // "Advanced \ Performance": the four numbers checked as rules::performance does, then its
 // writes in its order, each list a SET of its own, the optional settings only where the device
-// has them; the rate rows as the page writes them, a row a SET.
+// has them; the rate rows as the page writes them, a row a SET. The values the page's rules hold
+// (the data rate, Super G, the data-rate control, the preamble, WMM) are written as it holds
+// them, whatever the file gives.
 PagePlan performance(const PageInput& in) {
     namespace tp = tables::performance;
     namespace rp = rules::performance;
@@ -219,16 +264,54 @@ PagePlan performance(const PageInput& in) {
     const auto has = [&](std::span<const QvSNMPVarDef> list) {
         return answered(in, list[0]) != nullptr;
     };
+    const auto before = [&](const PageScalar* s) {
+        return s ? valueOf(in.before, s->name) : QString();
+    };
+    const auto wanted = [&](const PageScalar* s) {
+        return s ? valueOf(in.wanted, s->name) : QString();
+    };
+    // The page lists Super G only for rogue AP support 0 or 1, with that one's items.
+    const int rogue = in.caps.number(rules::flags::Ed_Rogue);
+    const std::span<const QvOptionSource> superGItems = rogue == 0 ? std::span(tp::kSuperModeRogue0)
+                                                        : rogue == 1
+                                                            ? std::span(tp::kSuperModeRogue1)
+                                                            : std::span<const QvOptionSource>();
+    const PageScalar* superG = superGItems.empty() ? nullptr : answered(in, tp::kSuperG0[0]);
+    const PageScalar* bg = answered(in, tp::kBgModeList[0]);
+    const PageScalar* rateControl = answered(in, tp::kDataRateControl[0]);
+    const PageScalar* dataRate = scalarOf(in, tp::kRadio[tp::kDataRate]);
+    const PageScalar* preamble = answered(in, tp::kPreambleList[0]);
+    const PageScalar* wmm = answered(in, tp::kWmm[0]);
+    const PageScalar* priority = answered(in, tp::kPriority[0]);
+    const QString bgBefore = before(bg);
+    const QString bgWanted = wanted(bg);
+
+    rp::Fixes fixes;
+    fixes.apMode = before(scalarOf(in, tp::kApModeList[0]));
+    fixes.bgMode = bgWanted;
+    for (const QvOptionSource& o : superGItems)
+        fixes.superGItems << QString::fromUtf8(o.label);
+    fixes.turbo = in.caps.number(rules::flags::ED_Turbomode);
+    fixes.rogue = rogue;
+    fixes.superGRead = rp::superGShown(
+        superG ? superGPosition(*superG, superGItems, before(superG)) : -1, bgBefore);
+    if (superGItems.empty())
+        fixes.superGRead = -1; // no list to show a position in
+    fixes.bgModeRead = bgBefore;
+    fixes.priority = before(priority) == rp::kEnable;
+    fixes.rateControlRead = before(rateControl);
+    rp::Lists lists;
+    lists.dataRate = wanted(dataRate);
+    lists.superG = superG ? superGPosition(*superG, superGItems, wanted(superG)) : -1;
+    lists.rateControl = wanted(rateControl);
+    lists.preamble = wanted(preamble);
+    lists.wmm = wanted(wmm);
+    lists = rp::settled(lists, fixes);
+
     const bool ratesRead = !rowsOf(in.before, tp::kRateTable[tp::kRateStatusValue]).isEmpty();
-    const rp::Present present{has(tp::kDataRateControl),
-                              ratesRead,
-                              has(tp::kBgModeList),
-                              has(tp::kSuperG0),
-                              has(tp::kXr),
-                              has(tp::kGOnly),
-                              has(tp::kWmm),
-                              has(tp::kPreambleList),
-                              has(tp::kAntennaList),
+    const rp::Present present{rateControl != nullptr, ratesRead,           bg != nullptr,
+                              superG != nullptr,      has(tp::kXr),        has(tp::kGOnly),
+                              wmm != nullptr,         preamble != nullptr, has(tp::kAntennaList),
                               has(tp::kSnooping)};
     int exchange = 0;
     for (const rp::Step step : rp::writes(present)) {
@@ -238,7 +321,7 @@ PagePlan performance(const PageInput& in) {
             list = tp::kDataRateControl;
             break;
         case rp::Step::kRates:
-            writeRates(plan, in, exchange);
+            writeRates(plan, in, bgBefore, bgWanted, rp::ratesOpen(lists, fixes), exchange);
             continue;
         case rp::Step::kBgMode:
             list = tp::kBgModeList;
@@ -270,6 +353,12 @@ PagePlan performance(const PageInput& in) {
         }
         writeList(plan, in, list, qv::VarSelection::all(), exchange++);
     }
+    hold(plan, dataRate, lists.dataRate);
+    if (superG)
+        hold(plan, superG, superGText(*superG, superGItems, lists.superG));
+    hold(plan, rateControl, lists.rateControl);
+    hold(plan, preamble, lists.preamble);
+    hold(plan, wmm, lists.wmm);
     plan.restart = true;
     return plan;
 }

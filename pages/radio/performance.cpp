@@ -110,8 +110,8 @@ void TFM_Performace::FormCreate() {
             pages::bind(*superG_, {{tp::kValue, ui->CB_SupModea}});
             superG_->Refresh();
         }
-        if (bgMode_.answered && bgMode() == kOnly11b)
-            ui->CB_SupModea->setCurrentIndex(2);
+        ui->CB_SupModea->setCurrentIndex(
+            rp::superGShown(ui->CB_SupModea->currentIndex(), bgMode()));
         if (turbo_ == 0)
             ui->CB_SuperMode_jp->setCurrentText(superGAtThird() ? kDisable : kEnable);
 
@@ -175,7 +175,7 @@ bool TFM_Performace::rateControlDisabled() const {
 }
 
 bool TFM_Performace::superGAtThird() const {
-    return ui->CB_SupModea->currentIndex() == 2;
+    return ui->CB_SupModea->currentIndex() == rp::kSuperGThird;
 }
 
 bool TFM_Performace::bridgeMode() const {
@@ -192,8 +192,8 @@ void TFM_Performace::fillDataRates() {
         const QSignalBlocker quiet(ui->CB_DtRta);
         ui->CB_DtRta->clear();
         ui->CB_DtRta->addItems(rp::dataRates(bgMode()));
-        const int at = ui->CB_DtRta->findText(rp::dataRateItem(ui->Ed_DtRta->text()));
-        ui->CB_DtRta->setCurrentIndex(at < 0 ? 0 : at);
+        ui->CB_DtRta->setCurrentText(
+            rp::dataRateItem(rp::listedRate(ui->Ed_DtRta->text(), bgMode())));
     }
     CB_DtRtaChange();
 }
@@ -204,23 +204,19 @@ void TFM_Performace::CB_DtRtaChange() {
 
 // The data rate follows Super G: a turbo mode chooses its rate itself.
 void TFM_Performace::superGDataRates() {
-    const bool rateControlOff = rateControlDisabled();
-    if (turbo_ != 0) {
-        if (!superGAtThird()) {
-            ui->CB_DtRta->setCurrentText(kAuto);
-            CB_DtRtaChange();
-            ui->CB_DtRta->setEnabled(false);
-            ui->CB_DateStatus->setCurrentText(kDisable);
-            ui->CB_DateStatus->setEnabled(false);
-        } else {
-            ui->CB_DtRta->setEnabled(rateControlOff);
-            if (rogue_ != 0)
-                ui->CB_DateStatus->setEnabled(!bridgeMode());
-        }
-    } else if (ui->CB_SuperMode_jp->currentText() == kEnable) {
+    const int superG = ui->CB_SupModea->currentIndex();
+    if (rp::turboChoosesRate(turbo_, superG, ui->CB_SuperMode_jp->currentText() == kEnable)) {
         ui->CB_DtRta->setCurrentText(kAuto);
         CB_DtRtaChange();
         ui->CB_DtRta->setEnabled(false);
+        if (rp::turboStopsRateControl(turbo_, superG)) {
+            ui->CB_DateStatus->setCurrentText(kDisable);
+            ui->CB_DateStatus->setEnabled(false);
+        }
+    } else if (turbo_ != 0) {
+        ui->CB_DtRta->setEnabled(rateControlDisabled());
+        if (rogue_ != 0)
+            ui->CB_DateStatus->setEnabled(!bridgeMode());
     } else {
         ui->CB_DtRta->setEnabled(true);
     }
@@ -229,9 +225,9 @@ void TFM_Performace::superGDataRates() {
 void TFM_Performace::bgModeRule() {
     const bool only11b = bgMode() == kOnly11b;
     if (only11b) {
-        ui->CB_Preamble->setCurrentText(QStringLiteral("Long Only"));
+        ui->CB_Preamble->setCurrentText(rp::kLongOnly);
         ui->CB_Preamble->setEnabled(false);
-        ui->CB_SupModea->setCurrentIndex(2);
+        ui->CB_SupModea->setCurrentIndex(rp::kSuperGThird);
         ui->CB_SupModea->setEnabled(false);
         ui->CB_DtRta->setEnabled(rateControlDisabled() && superGAtThird());
         ui->CB_DateStatus->setEnabled(superGAtThird() && !bridgeMode());
@@ -280,8 +276,8 @@ void TFM_Performace::CB_SupModeaChange() {
 }
 
 void TFM_Performace::dataRateStatusRule() {
-    const bool accessPoint = ui->CB_APModea->currentText() == QStringLiteral("Access Point") &&
-                             ui->CB_SupModea->currentText().contains(kDisable);
+    const bool accessPoint =
+        rp::rateListsOpen(ui->CB_APModea->currentText(), ui->CB_SupModea->currentText());
     const QString status = ui->CB_DateStatus->currentText();
     if (status == kEnable) {
         if (!accessPoint)

@@ -226,4 +226,32 @@ TEST(RulesEncrypt, AuthenticationsAndTheirEncryption) {
     EXPECT_EQ(status(false), "Setting error!");
 }
 
+TEST(RulesEncrypt, AnAuthenticationTheApModeDoesNotOfferIsRefused) {
+    struct Case {
+        const char* authentication;
+        const char* apMode;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"WPA-Personal", "Access Point", true},
+        {"Open System / Shared Key", "PtP Bridge", true},
+        {"WPA-Personal", "PtP Bridge", false},
+        {"WPA-Enterprise", "PtMP Bridge", false},
+        {"WPA2-Personal", "Access Point", false}, // the device's, not the page's
+        {"Shared Key", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.authentication) + " in " + c.apMode);
+        const rules::Check r = offered(c.authentication, c.apMode);
+        ASSERT_EQ(!r, c.offered);
+        if (r) {
+            EXPECT_EQ(*r, (rules::Refusal{QStringLiteral("Please select a value for "
+                                                         "Authentication. (\"%1\" is not among "
+                                                         "its choices in the \"%2\" mode.)")
+                                              .arg(c.authentication, c.apMode),
+                                          "Error", "CB_SecAutha"}));
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace rules::performance;
@@ -134,6 +136,166 @@ TEST(RulesPerformance, RatesTheOperatorMayChangeAndTheDataRateTexts) {
     EXPECT_EQ(dataRateValue("Auto"), "Auto");
     EXPECT_TRUE(bridgeMode("PtMP Bridge"));
     EXPECT_FALSE(bridgeMode("Access Point"));
+}
+
+TEST(RulesPerformance, TheValuesTheRulesHoldOnceTheOperatorsChoicesAreMade) {
+    const QStringList rogue1 = {"Enable without Turbo", "Enable with Dynamic Turbo", "Disable"};
+    const QStringList rogue0 = {"Super G without Turbo", "Super G with Static Turbo",
+                                "Super G with Dynamic Turbo", "Disable"};
+    // An access point with turbo modes and Super G off at its third entry: nothing is held.
+    const Fixes fixes{"Access Point", kMixed, rogue1, 1, 1, kSuperGThird, kMixed, false, kDisable};
+    const Lists chosen{"54", kSuperGThird, kDisable, "Short and Long", kDisable};
+    struct Case {
+        const char* name;
+        std::function<void(Lists&, Fixes&)> given;
+        std::function<void(Lists&)> held;
+    };
+    const std::vector<Case> cases = {
+        {"nothing held", [](Lists&, Fixes&) {}, [](Lists&) {}},
+        {"a turbo mode: the rate Auto and the rate control off",
+         [](Lists& l, Fixes&) {
+             l.superG = 0;
+             l.rateControl = kEnable;
+         },
+         [](Lists& l) {
+             l.superG = 0;
+             l.dataRate = kAuto;
+         }},
+        {"no turbo modes, Super G on when the page opened: the rate Auto",
+         [](Lists&, Fixes& f) {
+             f.turbo = 0;
+             f.superGRead = 0;
+         },
+         [](Lists& l) { l.dataRate = kAuto; }},
+        {"no turbo modes, Super G off then: the rate as chosen",
+         [](Lists& l, Fixes& f) {
+             f.turbo = 0;
+             l.superG = 0;
+         },
+         [](Lists& l) { l.superG = 0; }},
+        {"the rate control on with Super G off: the rate Auto",
+         [](Lists& l, Fixes&) { l.rateControl = kEnable; },
+         [](Lists& l) {
+             l.rateControl = kEnable;
+             l.dataRate = kAuto;
+         }},
+        {"the rate control on with Super G at dynamic turbo (rogue 0): the rate as chosen",
+         [&](Lists& l, Fixes& f) {
+             f.superGItems = rogue0;
+             l.rateControl = kEnable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"a bridge mode with rogue AP support: the rate control as read",
+         [](Lists& l, Fixes& f) {
+             f.apMode = "PtP Bridge";
+             l.rateControl = kEnable;
+         },
+         [](Lists&) {}},
+        {"a bridge mode without rogue AP support leaves it to the operator",
+         [&](Lists& l, Fixes& f) {
+             f.apMode = "PtP Bridge";
+             f.rogue = 0;
+             f.superGItems = rogue0;
+             l.rateControl = kEnable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"a turbo mode held the control off as the page opened: without rogue AP support and "
+         "b/g mode it stays off",
+         [&](Lists& l, Fixes& f) {
+             f.superGItems = rogue0;
+             f.rogue = 0;
+             f.superGRead = 3;
+             f.bgMode.clear();
+             f.bgModeRead.clear();
+             l.rateControl = kEnable;
+         },
+         [](Lists&) {}},
+        {"... with a b/g mode the operator opens it again",
+         [&](Lists& l, Fixes& f) {
+             f.superGItems = rogue0;
+             f.rogue = 0;
+             f.superGRead = 3;
+             l.rateControl = kEnable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"a bridge mode the page opened in 11b only: the control as read",
+         [](Lists& l, Fixes& f) {
+             f.apMode = "PtMP Bridge";
+             f.turbo = 0;
+             f.bgModeRead = kOnly11b;
+             f.rateControlRead = kEnable;
+             l.rateControl = kDisable;
+         },
+         [](Lists& l) { l.rateControl = kEnable; }},
+        {"11b only: preamble Long Only, Super G third, 54 Mb/s not listed",
+         [](Lists& l, Fixes& f) {
+             f.bgMode = kOnly11b;
+             l.superG = 0;
+         },
+         [](Lists& l) {
+             l.preamble = kLongOnly;
+             l.dataRate = kAuto;
+         }},
+        {"11b only keeps a CCK rate",
+         [](Lists& l, Fixes& f) {
+             f.bgMode = kOnly11b;
+             l.dataRate = "11";
+         },
+         [](Lists& l) {
+             l.preamble = kLongOnly;
+             l.dataRate = "11";
+         }},
+        {"no Super G list: the turbo rule holds the rate",
+         [](Lists& l, Fixes& f) {
+             f.superGItems.clear();
+             f.bgMode = kOnly11b;
+             l.superG = -1;
+         },
+         [](Lists& l) {
+             l.superG = -1;
+             l.preamble = kLongOnly;
+             l.dataRate = kAuto;
+         }},
+        {"priority on: WMM on", [](Lists&, Fixes& f) { f.priority = true; },
+         [](Lists& l) { l.wmm = kEnable; }},
+        {"settings the device lacks stay empty",
+         [](Lists& l, Fixes& f) {
+             f.priority = true;
+             f.bgMode = kOnly11b;
+             l.wmm.clear();
+             l.preamble.clear();
+             l.rateControl.clear();
+         },
+         [](Lists& l) {
+             l.wmm.clear();
+             l.preamble.clear();
+             l.rateControl.clear();
+             l.dataRate = kAuto;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lists given = chosen;
+        Fixes f = fixes;
+        c.given(given, f);
+        Lists held = chosen;
+        c.held(held);
+        EXPECT_EQ(settled(given, f), held);
+    }
+    Lists open = chosen;
+    open.rateControl = kEnable;
+    EXPECT_TRUE(ratesOpen(open, fixes));
+    EXPECT_FALSE(ratesOpen(chosen, fixes));
+    Fixes bridge = fixes;
+    bridge.apMode = "PtMP Bridge";
+    EXPECT_FALSE(ratesOpen(open, bridge));
+    open.superG = 0;
+    EXPECT_FALSE(ratesOpen(open, fixes));
+    EXPECT_EQ(listedRate("5.5", kOnly11b), "5.5");
+    EXPECT_EQ(listedRate("6", kOnly11b), kAuto);
+    EXPECT_EQ(listedRate("7", kMixed), kAuto);
+    EXPECT_EQ(superGShown(0, kOnly11b), kSuperGThird);
+    EXPECT_EQ(superGShown(0, kMixed), 0);
 }
 
 TEST(RulesPerformance, SuperGNoticeOnlyWithMultiSsidOnAndSuperGNotDisabled) {

@@ -126,6 +126,8 @@ TEST_F(SettingsApply, PerformanceDtimIsWrittenInThePagesOrderAndVerified) {
     startDevice("early");
     Export e = only(exportOf(), {kPerformance});
     set(e, kPerformance, "adDTIM", "3");
+    // Turbo modes with Super G off at its fourth entry hold the data rate at "Auto".
+    set(e, kPerformance, "adDataRate", "Auto");
     sim->clearJournal();
     const test::SettingsResult r = apply(write(e));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -144,8 +146,11 @@ TEST_F(SettingsApply, PerformanceDtimIsWrittenInThePagesOrderAndVerified) {
 TEST_F(SettingsApply, PerformanceRateRowsGoOneASetAsTheListsShowThem) {
     startDevice("recent");
     const Export device = only(exportOf(), {kPerformance});
-    // Mixed b/g mode: 24 Mb/s is the operator's to choose; 1 Mb/s stays basic.
+    // Mixed b/g mode with the data-rate control on: 24 Mb/s is the operator's to choose (the
+    // data rate then "Auto"); 1 Mb/s stays basic.
     Export e = device;
+    set(e, kPerformance, "adDatarateControlstatus", "Enable");
+    set(e, kPerformance, "adDataRate", "Auto");
     set(e, kPerformance, "adDataRateStatus[9]", "Disable");
     sim->clearJournal();
     const test::SettingsResult r = apply(write(e));
@@ -166,7 +171,206 @@ TEST_F(SettingsApply, PerformanceRateRowsGoOneASetAsTheListsShowThem) {
     const test::SettingsResult refused = apply(write(basic));
     EXPECT_EQ(refused.exitCode, 2) << refused.out.toStdString();
     EXPECT_TRUE(refused.err.contains("adDataRateStatus[1]")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("the page would write Basic here, not Disable"))
+        << refused.err.toStdString();
     EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+}
+
+// What the page's rules hold in a state of the device or of the file is what the page writes: a
+// file giving another value is refused with both, before any write; a file giving the held value
+// is written and verified. Early firmware has turbo modes and no rogue AP support (its Super G
+// "Disable" is the fourth entry); recent firmware has rogue AP support ("Disable" third) and the
+// multi-SSID priority.
+TEST_F(SettingsApply, PerformanceValuesThePagesRulesHoldAreWrittenAsItHoldsThem) {
+    const QString kPriorityOid = QString(qv::kDevMib) + ".2.9.4.1.1.1";
+    const QString kWmmOid = QString(qv::kDevMib) + ".2.3.1.17.0";
+    const QString kDataRateOid = QString(qv::kDevMib) + ".2.3.1.4.1";
+    const QString kRateControlOid = QString(qv::kDevMib) + ".2.14.1.2.1";
+    const QString kPreambleOid = QString(qv::kDevMib) + ".2.3.1.19.0";
+    const QString kSuperGOid = QString(qv::kDevMib) + ".2.3.1.11.0";
+    using Lines = std::vector<std::pair<QString, QString>>;
+    // 802.11b alone: 54 Mb/s is not listed, 5.5 and 11 Mb/s are never basic.
+    const Lines only11b = {{"adbgMode", "11b only"},
+                           {"adDataRate", "11"},
+                           {"adDataRateStatus[3]", "Enable"},
+                           {"adDataRateStatus[4]", "Enable"}};
+    const auto plus = [](Lines lines, const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        QString profile;
+        QStringList device;  // control commands setting the device up
+        Lines lines;         // the file's changes
+        QStringList dropped; // lines the file leaves out
+        QStringList refusal; // in the message; none: written
+        QString oid{};       // verified afterwards
+        QString value{};
+    };
+    const std::vector<Case> cases = {
+        {"a turbo mode with Super G off holds the data rate at Auto",
+         "early",
+         {},
+         {{"adDTIM", "3"}},
+         {},
+         {"[Advanced \\ Performance] adDataRate (line",
+          "the page would write Auto here, not 54 as the file gives it"}},
+        {"... and says so for a data rate the file leaves out",
+         "early",
+         {},
+         {{"adDTIM", "3"}},
+         {"adDataRate"},
+         {"adDataRate: the page would also write Auto here, where the device has 54; give it in "
+          "the file to change it"}},
+        {"... given Auto",
+         "early",
+         {},
+         {{"adDTIM", "3"}, {"adDataRate", "Auto"}},
+         {},
+         {},
+         kDataRateOid,
+         "Auto"},
+        {"a turbo mode with Super G off keeps the data-rate control off",
+         "early",
+         {},
+         {{"adDatarateControlstatus", "Enable"}, {"adDataRate", "Auto"}},
+         {},
+         {"adDatarateControlstatus", "the page would write Disable here, not Enable"}},
+        {"the data-rate control on in the Access Point mode holds the data rate at Auto",
+         "recent",
+         {},
+         {{"adDatarateControlstatus", "Enable"}},
+         {},
+         {"adDataRate", "the page would write Auto here, not 54"}},
+        {"... given Auto",
+         "recent",
+         {},
+         {{"adDatarateControlstatus", "Enable"}, {"adDataRate", "Auto"}},
+         {},
+         {},
+         kRateControlOid,
+         "1"},
+        {"a data rate the list does not have is Auto",
+         "recent",
+         {},
+         {{"adDataRate", "7"}},
+         {},
+         {"adDataRate", "the page would write Auto here, not 7"}},
+        {"11b only holds the preamble at Long Only",
+         "recent",
+         {},
+         only11b,
+         {},
+         {"adPreamble", "the page would write Long Only here, not Short and Long"}},
+        {"... given Long Only",
+         "recent",
+         {},
+         plus(only11b, {{"adPreamble", "Long Only"}}),
+         {},
+         {},
+         kPreambleOid,
+         "0"},
+        {"11b only holds Super G at its third entry",
+         "early",
+         {},
+         plus(only11b, {{"adPreamble", "Long Only"}}),
+         {},
+         {"adSuperMode", "the page would write Super G with Dynamic Turbo here, not Disable"}},
+        {"... given it",
+         "early",
+         {},
+         plus(only11b,
+              {{"adPreamble", "Long Only"}, {"adSuperMode", "Super G with Dynamic Turbo"}}),
+         {},
+         {},
+         kSuperGOid,
+         "3"},
+        {"priority on holds WMM on",
+         "recent",
+         {"set " + kPriorityOid + " 1", "set " + kWmmOid + " 0"},
+         {{"adDTIM", "3"}},
+         {},
+         {"adWMM", "the page would write Enable here, not Disable"}},
+        {"... given on",
+         "recent",
+         {"set " + kPriorityOid + " 1", "set " + kWmmOid + " 0"},
+         {{"adWMM", "Enable"}},
+         {},
+         {},
+         kWmmOid,
+         "1"},
+        {"the rate lists are closed with the data-rate control off",
+         "recent",
+         {},
+         {{"adDataRateStatus[9]", "Disable"}},
+         {},
+         {"adDataRateStatus[9]", "the page would write Enable here, not Disable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startDevice(c.profile);
+        for (const QString& command : c.device)
+            ASSERT_TRUE(sim->command(command)) << command.toStdString();
+        Export e = only(exportOf(), {kPerformance});
+        for (const auto& [name, value] : c.lines)
+            set(e, kPerformance, name, value);
+        std::erase_if(e.sections[0].lines,
+                      [&](const Line& l) { return c.dropped.contains(l.name); });
+        sim->clearJournal();
+        const test::SettingsResult r = apply(write(e));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
+            for (const QString& text : c.refusal)
+                EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n"
+                                                  << r.err.toStdString();
+            EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_FALSE(setTexts().isEmpty());
+        EXPECT_EQ(deviceValue(c.oid), c.value);
+    }
+}
+
+TEST_F(SettingsApply, EncryptionInABridgeModeOffersNoWpa) {
+    const QString kAuthenticationOid = QString(qv::kDevMib) + ".2.5.1.1.1.1";
+    startDevice("early");
+    ASSERT_TRUE(sim->command("set " + kApModeOid + " 2")); // PtP Bridge
+    const Export device = only(exportOf(), {kEncryption});
+    const QString notOffered = "Error: Please select a value for Authentication. "
+                               "(\"WPA-Personal\" is not among its choices in the \"PtP "
+                               "Bridge\" mode.)";
+    Export wpa = device;
+    set(wpa, kEncryption, "adSecAuthentication-a", "WPA-Personal");
+    set(wpa, kEncryption, "adSecPassPhrase", "long enough");
+    sim->clearJournal();
+    const test::SettingsResult r = apply(write(wpa));
+    EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("[Advanced \\ Encryption] adSecAuthentication-a (line"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(notOffered)) << r.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+
+    // A device already at WPA between bridges shows no authentication: nothing of the page goes
+    // out until the file chooses one the page offers.
+    ASSERT_TRUE(sim->command("set " + kAuthenticationOid + " 4"));
+    Export kept = only(exportOf(), {kEncryption});
+    set(kept, kEncryption, "adSecGroupKeyUpdateInterval", "600");
+    sim->clearJournal();
+    const test::SettingsResult still = apply(write(kept));
+    EXPECT_EQ(still.exitCode, 2) << still.out.toStdString();
+    EXPECT_TRUE(still.err.contains(notOffered)) << still.err.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+
+    Export shared = kept;
+    set(shared, kEncryption, "adSecAuthentication-a", "Shared Key");
+    set(shared, kEncryption, "adSecGroupKeyUpdateInterval", "3600");
+    set(shared, kEncryption, "adSecEncryption-a", "Enable");
+    sim->clearJournal();
+    const test::SettingsResult offered = apply(write(shared));
+    EXPECT_EQ(offered.exitCode, 0) << offered.out.toStdString() << offered.err.toStdString();
+    EXPECT_EQ(deviceValue(kAuthenticationOid), "2");
 }
 
 } // namespace

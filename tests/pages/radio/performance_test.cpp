@@ -192,6 +192,21 @@ TEST_F(PerformancePage, TheDeviceRateSelectsItsItemAndTheChosenItemIsWrittenAsAN
     }
 }
 
+TEST_F(PerformancePage, ARateControlTheTurboModeClosedAtOpeningOpensOnlyInElevenBOnly) {
+    // Turbo modes without rogue AP support, Super G off at its fourth entry: the control is off
+    // and closed, and Super G's third entry does not open it again; 802.11b alone does.
+    open();
+    EXPECT_EQ(page->ui->CB_DateStatus->currentText(), "Disable");
+    EXPECT_FALSE(page->ui->CB_DateStatus->isEnabled());
+    EXPECT_EQ(page->ui->CB_DtRta->currentText(), "Auto");
+    choose(page->ui->CB_SupModea, "Super G with Dynamic Turbo");
+    EXPECT_FALSE(page->ui->CB_DateStatus->isEnabled());
+    EXPECT_TRUE(page->ui->CB_DtRta->isEnabled());
+    choose(page->ui->CB_BgMode, "11b only");
+    EXPECT_TRUE(page->ui->CB_DateStatus->isEnabled());
+    EXPECT_EQ(page->ui->CB_Preamble->currentText(), "Long Only");
+}
+
 TEST_F(PerformancePage, WithoutDataRateControlTheRateListIsFilledAndItsRateWritten) {
     // Super G off on this device means the radio chooses the rate: "Auto", and it is written.
     open({"set devMib.99.1.1.40.0 0"});
