@@ -1,5 +1,6 @@
 #include "settings/apply.h"
 
+#include "platform/interrupts.h"
 #include "settings/apply_pages.h"
 #include "settings/compare.h"
 #include "settings/device_reader.h"
@@ -14,14 +15,36 @@
 #include <QSet>
 #include <QThread>
 
+#include <functional>
+
 namespace settings {
 namespace {
 
-// The device as an export reads it now.
-Export readNow(const qv::Target& target, const QString& address, const ReadProgress& progress) {
+// Raised from a read once the interrupts it stops at have come.
+struct Interruption {};
+
+// Interrupts so far (none without a guard).
+int interruptsOf(const ApplyOptions& o) {
+    return o.interrupts != nullptr ? o.interrupts->count() : 0;
+}
+
+// The device as an export reads it now; with `stopAt` (> 0) the read ends, raising Interruption,
+// at the next page once that many interrupts have come.
+Export readNow(const qv::Target& target, const QString& address, ReadProgress progress,
+               const ApplyOptions& o, int stopAt) {
+    if (stopAt > 0)
+        progress.page = [&o, stopAt, page = std::move(progress.page)](const QString& path) {
+            if (interruptsOf(o) >= stopAt)
+                throw Interruption{};
+            if (page)
+                page(path);
+        };
     ReadOptions options;
-    options.progress = progress;
-    return readDevice(target, address, options);
+    options.progress = std::move(progress);
+    Export read = readDevice(target, address, options);
+    if (stopAt > 0 && interruptsOf(o) >= stopAt)
+        throw Interruption{};
+    return read;
 }
 
 namespace tmw = tables::main_window;
@@ -270,9 +293,15 @@ QString setVariables(const qv::Target& target,
     return failure.text.isEmpty() ? QStringLiteral("no answer") : failure.text;
 }
 
-// The writes, a SET per exchange in the order given; stops at the first failure.
-QString writeAll(const qv::Target& target, const std::vector<PageWrite>& writes, bool useBefore) {
+// The writes, a SET per exchange in the order given; stops at the first failure, or before an
+// exchange once `stop` holds (then `stopped`).
+QString writeAll(const qv::Target& target, const std::vector<PageWrite>& writes, bool useBefore,
+                 const std::function<bool()>& stop = {}, bool* stopped = nullptr) {
     for (size_t first = 0; first < writes.size();) {
+        if (stop && stop()) {
+            *stopped = true;
+            return {};
+        }
         std::vector<std::pair<QvSNMPVarDef, QString>> values;
         std::vector<QString> oids;
         size_t end = first;
@@ -305,21 +334,21 @@ std::optional<qulonglong> uptime(const qv::Target& target) {
     return probe.Substitute(QStringLiteral("$0"), false, QStringLiteral("$")).toULongLong();
 }
 
-// Waits until the device has restarted and answers again: its uptime starts again below what it
-// was before the command, or it fell silent and answers. A device still answering as before has
-// not restarted yet (it may hold the restart back a moment): its old values are not yet its
-// running ones.
-bool waitUntilRestarted(const qv::Target& target, std::optional<qulonglong> before) {
+// Waits until the device has restarted and answers again, or `stop` holds: its uptime starts
+// again below what it was before the command, or it fell silent and answers. A device still
+// answering as before has not restarted yet (it may hold the restart back a moment): its old
+// values are not yet its running ones.
+bool waitUntilRestarted(const qv::Target& target, std::optional<qulonglong> before,
+                        const std::function<bool()>& stop) {
     QDeadlineTimer deadline(kRestartWaitMs);
     bool silent = false;
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && !stop()) {
         const std::optional<qulonglong> now = uptime(target);
         if (!now)
             silent = true;
         else if (silent || !before || *now < *before)
             return true;
-        if (now)
-            QThread::msleep(200); // still up as before: ask again shortly, do not spin
+        QThread::msleep(200); // still up as before, or refused at once: do not spin
     }
     return false;
 }
@@ -380,6 +409,104 @@ QStringList mismatches(const Plan& plan, const Export& after) {
     return wrong;
 }
 
+// What a rollback found: whether the device reads as before, or that a further interrupt cut it
+// short.
+struct RollbackEnd {
+    bool restored = false;
+    bool cutShort = false;
+};
+
+// Undoes the writes of the pages `written` (the last possibly in part): the device's discard
+// where it saves on command, then what it still holds written back in reverse order, and a read
+// to say whether it is as it was. The next interrupt after those already counted cuts it short;
+// the run then says what the device may still hold.
+RollbackEnd rollBack(const qv::Target& target, const QString& address, const Export& before,
+                     const std::function<bool(const QString&)>& inFile,
+                     const std::vector<const PlannedPage*>& written, bool saveSupported,
+                     const ApplyOptions& o, QTextStream& out,
+                     const std::function<void(const QString&)>& progress) {
+    const int cutAt = interruptsOf(o) + 1;
+    const auto cut = [&] { return interruptsOf(o) >= cutAt; };
+    ReadProgress quietRead;
+    quietRead.wanted = inFile;
+    Export was = before;
+    std::erase_if(was.sections, [&](const Section& s) { return !inFile(s.path); });
+    // What still differs from before, by page; not known until read.
+    std::optional<std::vector<PageDifferences>> left;
+    const auto cutShort = [&] {
+        out << "rollback cut short by a further interrupt: the device may be half-written\n";
+        if (left) {
+            out << "it read, before the rest of the rollback:\n" << differencesText(*left);
+        } else {
+            out << "the writes that may still be in effect:\n";
+            for (const PlannedPage* p : written)
+                for (const PageWrite& w : p->plan.writes)
+                    out << where(p->path, w.var.name, 0) << " = " << shownValue(w.var, w.value)
+                        << "\n";
+        }
+        out.flush();
+        return RollbackEnd{false, true};
+    };
+    try {
+        if (saveSupported) {
+            progress(QStringLiteral("discard the changes not saved"));
+            const QString discarded =
+                command(target, tmw::kSaveActivate[1], QStringLiteral("Discard"));
+            if (!discarded.isEmpty())
+                out << "discard failed: " << discarded << "\n";
+        }
+        if (cut())
+            return cutShort();
+        left = compare(was, readNow(target, address, quietRead, o, cutAt), true); // addresses too
+        // What the device still holds of the run (values it took at once, or all it took on a
+        // device without discard) is written back, in reverse order.
+        const auto stillChanged = [&](const QString& path, const QString& name) {
+            for (const PageDifferences& page : *left)
+                if (page.path == path)
+                    for (const Difference& d : page.differences)
+                        if (d.name == name)
+                            return true;
+            return false;
+        };
+        for (auto it = written.rbegin(); it != written.rend(); ++it) {
+            std::vector<PageWrite> back;
+            for (auto w = (*it)->plan.writes.rbegin(); w != (*it)->plan.writes.rend(); ++w)
+                if (stillChanged((*it)->path, w->var.name))
+                    back.push_back(*w);
+            if (back.empty())
+                continue;
+            progress(QStringLiteral("write back ") + (*it)->path);
+            // A SET per variable: one the device refuses keeps none of the others back.
+            for (const PageWrite& w : back) {
+                PageWrite alone = w;
+                alone.exchange = 0;
+                bool stopped = false;
+                if (const QString undone = writeAll(target, {alone}, true, cut, &stopped);
+                    !undone.isEmpty())
+                    out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
+                        << "\n";
+                if (stopped)
+                    return cutShort();
+            }
+        }
+        const auto again = compare(was, readNow(target, address, quietRead, o, cutAt), false);
+        if (again.empty())
+            out << "rolled back: the device is as it was\n";
+        else
+            out << "rolled back, but the device is not as it was:\n" << differencesText(again);
+        out.flush();
+        return {again.empty(), false};
+    } catch (const Interruption&) {
+        return cutShort();
+    }
+}
+
+// The end of an interrupted run's cause once its rollback has read the device again.
+QString rolledBack(bool restored) {
+    return restored ? QStringLiteral("; rolled back, as it was")
+                    : QStringLiteral("; rolled back, but not as it was");
+}
+
 } // namespace
 
 ApplyOutcome applySettings(const Export& file, const qv::Target& target, const QString& address,
@@ -388,6 +515,7 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
         if (!o.quiet)
             err << "kw9100-settings: " << address << ": " << text << Qt::endl;
     };
+    const auto interrupted = [&] { return interruptsOf(o) > 0; };
     // Only the pages of the file are read, unless the whole device is kept as a backup.
     QSet<QString> paths;
     for (const Section& section : file.sections)
@@ -399,14 +527,27 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
         reading.wanted = inFile;
     reading.page = [&](const QString& path) { progress(QStringLiteral("read ") + path); };
     reading.capabilities = [&](const rules::Capabilities& c) { caps = c; };
-    const Export before = readNow(target, address, reading);
-    if (!o.backup.isEmpty()) {
-        QSaveFile backup(o.backup);
-        if (!backup.open(QIODevice::WriteOnly) || backup.write(toText(before).toUtf8()) < 0 ||
-            !backup.commit())
-            throw FormatError(QStringLiteral("%1: %2").arg(o.backup, backup.errorString()));
+    std::optional<Export> read;
+    std::optional<Plan> planned;
+    try {
+        read = readNow(target, address, reading, o, 1);
+        if (!o.backup.isEmpty()) {
+            QSaveFile backup(o.backup);
+            if (!backup.open(QIODevice::WriteOnly) || backup.write(toText(*read).toUtf8()) < 0 ||
+                !backup.commit())
+                throw FormatError(QStringLiteral("%1: %2").arg(o.backup, backup.errorString()));
+        }
+        planned = makePlan(file, *read, caps, o.skipMissing, o.allowDisconnect);
+        if (interrupted())
+            throw Interruption{};
+    } catch (const Interruption&) {
+        const QString cause = QStringLiteral("interrupted before the first write: nothing written");
+        out << cause << "\n";
+        out.flush();
+        return {ApplyOutcome::End::Interrupted, cause, true, false};
     }
-    const Plan plan = makePlan(file, before, caps, o.skipMissing, o.allowDisconnect);
+    const Export& before = *read;
+    const Plan& plan = *planned;
     // Read with the capabilities, in the same exchange.
     const bool saveSupported = caps.saveSupported.value_or(false);
     if (o.dryRun || !plan.writes()) {
@@ -425,61 +566,41 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
         for (const rules::Question& q : p.plan.questions)
             out << where(p.path, {}, 0) << " question: " << q.caption << ": " << q.text
                 << " (answered OK, as the file asks)\n";
-        written.push_back(&p);
-        const QString failure = writeAll(target, p.plan.writes, false);
-        if (failure.isEmpty())
+        bool stopped = false;
+        const QString failure = writeAll(target, p.plan.writes, false, interrupted, &stopped);
+        written.push_back(&p); // stopped before its first exchange: nothing to write back
+        if (failure.isEmpty() && !stopped)
             continue;
         const QString cause =
-            where(p.path, {}, 0) + QStringLiteral(": the device refused the write: ") + failure;
+            stopped ? where(p.path, {}, 0) +
+                          QStringLiteral(": interrupted during the writes; no further write")
+                    : where(p.path, {}, 0) + QStringLiteral(": the device refused the write: ") +
+                          failure;
         out << cause << "\n";
-        ReadProgress quietRead;
-        quietRead.wanted = inFile;
-        Export was = before;
-        std::erase_if(was.sections, [&](const Section& s) { return !inFile(s.path); });
-        // What still differs from before, by page.
-        std::vector<PageDifferences> left;
-        if (saveSupported) {
-            progress(QStringLiteral("discard the changes not saved"));
-            const QString discarded =
-                command(target, tmw::kSaveActivate[1], QStringLiteral("Discard"));
-            if (!discarded.isEmpty())
-                out << "discard failed: " << discarded << "\n";
-        }
-        left = compare(was, readNow(target, address, quietRead), true); // addresses too
-        // What the device still holds of the run (values it took at once, or all it took on a
-        // device without discard) is written back, in reverse order.
-        const auto stillChanged = [&](const QString& path, const QString& name) {
-            for (const PageDifferences& page : left)
-                if (page.path == path)
-                    for (const Difference& d : page.differences)
-                        if (d.name == name)
-                            return true;
-            return false;
-        };
-        for (auto it = written.rbegin(); it != written.rend(); ++it) {
-            std::vector<PageWrite> back;
-            for (auto w = (*it)->plan.writes.rbegin(); w != (*it)->plan.writes.rend(); ++w)
-                if (stillChanged((*it)->path, w->var.name))
-                    back.push_back(*w);
-            if (back.empty())
-                continue;
-            progress(QStringLiteral("write back ") + (*it)->path);
-            // A SET per variable: one the device refuses keeps none of the others back.
-            for (size_t k = 0; k < back.size(); ++k)
-                back[k].exchange = int(k);
-            for (const PageWrite& w : back)
-                if (const QString undone = writeAll(target, {w}, true); !undone.isEmpty())
-                    out << where((*it)->path, w.var.name, 0) << ": writing back failed: " << undone
-                        << "\n";
-        }
-        const auto again = compare(was, readNow(target, address, quietRead), false);
-        if (again.empty()) {
-            out << "rolled back: the device is as it was\n";
-        } else {
-            out << "rolled back, but the device is not as it was:\n" << differencesText(again);
-        }
-        out.flush();
-        return {ApplyOutcome::End::RolledBack, cause, again.empty()};
+        const RollbackEnd back =
+            rollBack(target, address, before, inFile, written, saveSupported, o, out, progress);
+        if (back.cutShort)
+            return {ApplyOutcome::End::Interrupted,
+                    cause + QStringLiteral("; rollback cut short, the device may be half-written"),
+                    false, true};
+        if (stopped)
+            return {ApplyOutcome::End::Interrupted, cause + rolledBack(back.restored),
+                    back.restored, true};
+        return {ApplyOutcome::End::RolledBack, cause, back.restored};
+    }
+    // Interrupted before the save or restart: nothing is kept yet, so the run is undone as for
+    // an interrupt during the writes.
+    if (interrupted()) {
+        const QString cause =
+            QStringLiteral("interrupted after the writes, before the save: no save");
+        out << cause << "\n";
+        const RollbackEnd back =
+            rollBack(target, address, before, inFile, written, saveSupported, o, out, progress);
+        return {ApplyOutcome::End::Interrupted,
+                cause + (back.cutShort ? QStringLiteral(
+                                             "; rollback cut short, the device may be half-written")
+                                       : rolledBack(back.restored)),
+                back.restored, true};
     }
 
     std::optional<qulonglong> upBefore;
@@ -498,15 +619,33 @@ ApplyOutcome applySettings(const Export& file, const qv::Target& target, const Q
         out.flush();
         return {ApplyOutcome::End::Elsewhere, plan.disconnects.join(QStringLiteral("; "))};
     }
+    // From here on nothing is undone: an interrupt ends the run saying what the device has.
+    const QString has = saveSupported  ? QStringLiteral("written, saved, not verified")
+                        : plan.restart ? QStringLiteral("written, restarting, not verified")
+                                       : QStringLiteral("written, not verified");
+    const auto interruptedAfter = [&] {
+        const QString cause = QStringLiteral("interrupted after the writes: ") + has;
+        out << cause << "\n";
+        out.flush();
+        return ApplyOutcome{ApplyOutcome::End::Interrupted, cause, false, true};
+    };
     if (saveSupported || plan.restart) {
         // The answer to the command may be lost to the restart itself: the wait decides.
-        if (!waitUntilRestarted(target, upBefore))
+        if (!waitUntilRestarted(target, upBefore, interrupted)) {
+            if (interrupted())
+                return interruptedAfter();
             throw Unreachable(QStringLiteral("the device did not answer again after its restart"));
+        }
     }
     progress(QStringLiteral("verify"));
     ReadProgress verifying;
     verifying.wanted = inFile;
-    const QStringList wrong = mismatches(plan, readNow(target, address, verifying));
+    QStringList wrong;
+    try {
+        wrong = mismatches(plan, readNow(target, address, verifying, o, 1));
+    } catch (const Interruption&) {
+        return interruptedAfter();
+    }
     for (const QString& w : wrong)
         out << w << "\n";
     out.flush();

@@ -1,6 +1,7 @@
 #include "settings/command.h"
 
 #include "app/startup.h"
+#include "platform/interrupts.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "settings/apply.h"
@@ -196,6 +197,10 @@ Export readLive(const QStringList& switches, const Options& o, QTextStream& err)
 // line that tells the fleet run how it ended (every error included: the run lists the device
 // with its cause). The exit status is the one-device apply's.
 int applyAsMember(const Export& file, const ApplyOptions& options, QTextStream& out) {
+    // From the start: the fleet run forwards its interrupt, and the apply ends in order.
+    const platform::InterruptGuard interrupts;
+    ApplyOptions own = options;
+    own.interrupts = &interrupts;
     MemberEnd end;
     int status = kExitTrouble;
     QString pages; // the fleet run shows its own progress
@@ -205,7 +210,7 @@ int applyAsMember(const Export& file, const ApplyOptions& options, QTextStream& 
         if (!in.open(stdin, QIODevice::ReadOnly))
             throw FormatError(QStringLiteral("standard input: %1").arg(in.errorString()));
         const QString address = startSession(memberSwitches(in.readAll()));
-        end.outcome = applySettings(file, qv::sessionTarget(), address, options, out, silent);
+        end.outcome = applySettings(file, qv::sessionTarget(), address, own, out, silent);
         end.kind = MemberEnd::Kind::Outcome;
         status = end.outcome.status();
     } catch (const Refused& e) {
@@ -292,6 +297,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             const Export file = readExportFile(o.rest.first());
             if (o.member)
                 return applyAsMember(file, o.apply, out);
+            const platform::InterruptGuard interrupts;
+            o.apply.interrupts = &interrupts;
             const QString address = startSession(o.rest.mid(1));
             return applySettings(file, qv::sessionTarget(), address, o.apply, out, err).status();
         }

@@ -1,6 +1,7 @@
 #include "settings/fleet_command.h"
 
 #include "app/startup.h"
+#include "platform/interrupts.h"
 #include "settings/command.h"
 #include "settings/compare.h"
 #include "settings/fleet.h"
@@ -19,6 +20,8 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <set>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -139,7 +142,7 @@ Inventory readDevices(const QString& inventory, const qv::Target& defaults,
 constexpr int kApplyJobs = 8;
 
 // Where the summary lists a device.
-enum class Listed { Applied, Unchanged, Refused, Failed, NotAttempted };
+enum class Listed { Applied, Unchanged, Refused, Failed, Interrupted, NotAttempted };
 
 // One device's end as the fleet's summary shows it.
 struct DeviceEnd {
@@ -184,13 +187,18 @@ DeviceEnd deviceEnd(const QString& address, const MemberEnd& end) {
                    (outcome.restored ? QStringLiteral("; rolled back, as it was")
                                      : QStringLiteral("; rolled back, but not as it was"));
         break;
+    case ApplyOutcome::End::Interrupted:
+        d.listed = Listed::Interrupted;
+        d.entry += QStringLiteral(": ") + outcome.cause; // with what a rollback found
+        break;
     }
     return d;
 }
 
 // A member process's end: what it said, or, when it ended without saying (killed, or an error
-// before its apply began), the last words of its error output.
-DeviceEnd memberEnd(const QString& address, QProcess& member) {
+// before its apply began), the last words of its error output. In a run that was interrupted, a
+// member ended by the signal before it could say so was ended before its apply began.
+DeviceEnd memberEnd(const QString& address, QProcess& member, bool runInterrupted) {
     const MemberOutput said = memberOutput(QString::fromUtf8(member.readAllStandardOutput()));
     if (said.end) {
         DeviceEnd d = deviceEnd(address, *said.end);
@@ -204,6 +212,10 @@ DeviceEnd memberEnd(const QString& address, QProcess& member) {
         cause = errors.last().trimmed();
         cause.remove(QRegularExpression(QStringLiteral("^kw9100-settings: ")));
     }
+    if (runInterrupted && member.exitStatus() == QProcess::CrashExit)
+        return {Listed::Interrupted,
+                address + QStringLiteral(": interrupted before its apply began: nothing written"),
+                said.text};
     if (member.error() == QProcess::FailedToStart)
         cause = QStringLiteral("cannot start %1: %2").arg(member.program(), member.errorString());
     else if (member.exitStatus() == QProcess::CrashExit)
@@ -216,28 +228,43 @@ DeviceEnd memberEnd(const QString& address, QProcess& member) {
 }
 
 // Runs one member process per device, at most `jobs` at a time, on this thread's event loop.
-// A member ends when its parent does (the run interrupted leaves no device being written by a
-// process nobody waits for); a member that hangs is bounded by its apply's own time-outs.
+// Each member is a process group of its own, so an interrupt from the terminal reaches the run
+// alone, which stops starting members and passes it on as SIGTERM to each running one, once per
+// interrupt: the member ends its apply in order (rolls back a device it is writing), and a
+// second interrupt cuts its rollback short. A member also gets SIGTERM when its parent ends by
+// any means (killed outright: nobody is left to pass the interrupt on). A member that hangs is
+// bounded by its apply's own time-outs.
 class MemberPool {
 public:
     using Prepare = std::function<void(size_t index, QProcess& member)>;
     using Ended = std::function<void(size_t index, QProcess& member)>;
 
-    MemberPool(int jobs, Prepare prepare, Ended ended)
-        : jobs_(jobs), prepare_(std::move(prepare)), ended_(std::move(ended)) {}
+    MemberPool(int jobs, const platform::InterruptGuard& interrupts, Prepare prepare, Ended ended)
+        : jobs_(jobs), interrupts_(interrupts), prepare_(std::move(prepare)),
+          ended_(std::move(ended)) {}
 
-    // Starts the members of devices first..last-1 in order while `go` holds and returns when
-    // every member it started has ended.
+    // Starts the members of devices first..last-1 in order while `go` holds and no interrupt has
+    // come, and returns when every member it started has ended.
     void run(size_t first, size_t last, const std::function<bool()>& go) {
         QEventLoop loop;
         size_t next = first;
         int running = 0;
+        std::set<QProcess*> members;
         std::function<void()> fill = [&] {
-            while (running < jobs_ && next < last && go())
-                start(next++, running, fill);
+            while (running < jobs_ && next < last && go() && !interrupts_.interrupted())
+                start(next++, running, fill, members);
             if (running == 0)
                 loop.quit();
         };
+        QSocketNotifier interrupted(interrupts_.descriptor(), QSocketNotifier::Read);
+        int forwarded = interrupts_.count();
+        QObject::connect(&interrupted, &QSocketNotifier::activated, &loop, [&] {
+            interrupts_.drain();
+            for (; forwarded < interrupts_.count(); ++forwarded)
+                for (QProcess* member : members)
+                    if (const qint64 pid = member->processId(); pid > 0)
+                        ::kill(pid_t(pid), SIGTERM);
+        });
         fill();
         if (running > 0)
             loop.exec();
@@ -246,20 +273,24 @@ public:
     }
 
 private:
-    void start(size_t index, int& running, const std::function<void()>& fill) {
+    void start(size_t index, int& running, const std::function<void()>& fill,
+               std::set<QProcess*>& members) {
         auto* member = new QProcess; // deleted once it has ended, from its own signal
         prepare_(index, *member);
         const pid_t parent = ::getpid();
         member->setChildProcessModifier([parent] {
+            ::setpgid(0, 0);
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent) // the run ended before this member began
                 ::_exit(kExitTrouble);
         });
         ++running;
-        const auto end = [this, index, member, &running, &fill] {
+        members.insert(member);
+        const auto end = [this, index, member, &running, &fill, &members] {
             if (member->property(kEnded).toBool())
                 return;
             member->setProperty(kEnded, true);
+            members.erase(member);
             --running;
             ended_(index, *member);
             member->deleteLater();
@@ -276,6 +307,7 @@ private:
 
     static constexpr const char* kEnded = "kwMemberEnded";
     int jobs_;
+    const platform::InterruptGuard& interrupts_;
     Prepare prepare_;
     Ended ended_;
 };
@@ -292,6 +324,7 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
         throw FormatError(QStringLiteral("%1: not a directory").arg(backupDir));
     const bool dryRun = run.apply.dryRun;
     const std::vector<InventoryLine>& lines = inventory.lines;
+    const platform::InterruptGuard interrupts;
     std::vector<DeviceEnd> ends(lines.size());
     QString stopped; // why the devices after it were not attempted
     FleetCount count;
@@ -321,7 +354,7 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
             });
         };
         const auto ended = [&](size_t index, QProcess& member) {
-            ends[index] = memberEnd(lines[index].address, member);
+            ends[index] = memberEnd(lines[index].address, member, interrupts.interrupted());
             const bool ok = ends[index].ok();
             --count.left;
             ++(ok ? count.done : count.failed);
@@ -329,7 +362,7 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
             if (!ok && run.stopOnError && stopped.isEmpty())
                 stopped = QStringLiteral("at the first device that failed (--stop-on-error)");
         };
-        MemberPool pool(run.jobs > 0 ? run.jobs : kApplyJobs, prepare, ended);
+        MemberPool pool(run.jobs > 0 ? run.jobs : kApplyJobs, interrupts, prepare, ended);
         const auto go = [&] { return stopped.isEmpty(); };
         const size_t canaries = std::min(size_t(run.canary), lines.size());
         pool.run(0, canaries, go);
@@ -339,6 +372,8 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
                 QStringLiteral("after the canary devices, not all of which passed (--canary %1)")
                     .arg(run.canary);
         pool.run(canaries, lines.size(), go);
+        if (interrupts.interrupted())
+            stopped = QStringLiteral("by an interrupt");
     }
     // The plan of a dry run, and what a failed device's rollback found, under its name.
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -358,9 +393,10 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
     const QStringList unchanged = listed(Listed::Unchanged);
     const QStringList refused = listed(Listed::Refused);
     const QStringList failed = listed(Listed::Failed);
+    const QStringList interrupted = listed(Listed::Interrupted);
     const QStringList notAttempted = listed(Listed::NotAttempted);
-    out << QStringLiteral("devices: %1, %2: %3, unchanged: %4, refused: %5, failed: %6, not "
-                          "attempted: %7\n")
+    out << QStringLiteral("devices: %1, %2: %3, unchanged: %4, refused: %5, failed: %6, "
+                          "interrupted: %7, not attempted: %8\n")
                .arg(lines.size())
                .arg(dryRun ? QStringLiteral("would change")
                            : QStringLiteral("applied and verified"))
@@ -368,6 +404,7 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
                .arg(unchanged.size())
                .arg(refused.size())
                .arg(failed.size())
+               .arg(interrupted.size())
                .arg(notAttempted.size());
     const auto list = [&](const char* what, const QStringList& entries) {
         for (const QString& e : entries)
@@ -377,11 +414,14 @@ int applyFleet(const FleetRun& run, const Inventory& inventory, QTextStream& out
     list("unchanged", unchanged);
     list("refused", refused);
     list("failed", failed);
+    list("interrupted", interrupted);
     list("not attempted", notAttempted);
     if (!stopped.isEmpty())
         out << "stopped " << stopped << '\n';
     out.flush();
     const bool trouble = !refused.isEmpty() || !failed.isEmpty();
+    if (interrupts.interrupted())
+        return kExitDifferent; // whatever each device's end: the run did not end as it should
     if (dryRun)
         return trouble ? kExitTrouble : applied.isEmpty() ? kExitSame : kExitDifferent;
     return trouble || !notAttempted.isEmpty() ? kExitDifferent : kExitSame;

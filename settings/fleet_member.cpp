@@ -12,15 +12,17 @@ constexpr QLatin1StringView kEndMark("#kw9100-settings-member-end ");
 using End = ApplyOutcome::End;
 
 // The words of the end line, outcomes first.
-const std::array<std::pair<End, QLatin1StringView>, 6> kOutcomeWords{{
+const std::array<std::pair<End, QLatin1StringView>, 7> kOutcomeWords{{
     {End::Unchanged, QLatin1StringView("unchanged")},
     {End::WouldChange, QLatin1StringView("would-change")},
     {End::Verified, QLatin1StringView("verified")},
     {End::Elsewhere, QLatin1StringView("elsewhere")},
     {End::Unverified, QLatin1StringView("unverified")},
     {End::RolledBack, QLatin1StringView("rolled-back")},
+    {End::Interrupted, QLatin1StringView("interrupted")},
 }};
 constexpr QLatin1StringView kRestored("restored");
+constexpr QLatin1StringView kWritten("written");
 constexpr QLatin1StringView kRefused("refused");
 constexpr QLatin1StringView kFailed("failed");
 
@@ -53,6 +55,8 @@ QString memberEndLine(const MemberEnd& end) {
                 words = word;
         if (end.outcome.restored)
             words += QStringLiteral(" ") + kRestored;
+        if (end.outcome.written)
+            words += QStringLiteral(" ") + kWritten;
         break;
     case MemberEnd::Kind::Refused:
         words = kRefused;
@@ -88,7 +92,8 @@ MemberOutput memberOutput(const QString& output) {
     for (const auto& [e, word] : kOutcomeWords)
         if (kind == word) {
             end.kind = MemberEnd::Kind::Outcome;
-            end.outcome = ApplyOutcome{e, cause, words.contains(kRestored)};
+            end.outcome =
+                ApplyOutcome{e, cause, words.contains(kRestored), words.contains(kWritten)};
             return {output.left(at), end};
         }
     return {output, std::nullopt}; // a line this program never writes

@@ -1,9 +1,11 @@
 // kw9100-settings apply against the simulated device (and the Information page against a real
 // snmpd): a device's own export changes nothing, a changed setting is written and verified, the
 // dry run lists exactly what the run sends, the pages' refusals write nothing, and a write the
-// device refuses in the middle leaves it as it was, with and without save-and-activate.
+// device refuses in the middle leaves it as it was, with and without save-and-activate; so does
+// an interrupt during the writes, and one while reading sends nothing.
 #include "tests/settings/apply_fixture.h"
 
+#include <csignal>
 #include <QRegularExpression>
 
 namespace {
@@ -146,6 +148,111 @@ TEST_F(SettingsApply, AWriteRefusedOrUnansweredInTheMiddleLeavesTheDeviceAsItWas
         EXPECT_EQ(apply(backup).exitCode, 0);
         EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
     }
+}
+
+// The apply run in the background, so that it can be interrupted.
+class SettingsApplyInterrupted : public SettingsApply {
+protected:
+    // A change on the Information page and one on the DHCP server page written after it; every
+    // answer of the kind `held` ("set", "get") comes late, so the interrupt lands mid-way.
+    QString changeTwoPages(const QString& held) {
+        Export e = only(exportOf(), {kInformation, kDhcp});
+        set(e, kInformation, "System Contact", "changed first");
+        set(e, kDhcp, "Dynamic Lease", "7200");
+        // Late, but within the session's time-out: each answer still comes.
+        EXPECT_TRUE(sim->command("delay 1.3.6.1 600 " + held));
+        return write(e);
+    }
+    void start(const QString& file) {
+        sim->clearJournal();
+        running.setProcessEnvironment(test::settingsEnvironment(registry));
+        running.setWorkingDirectory(dir.path());
+        running.start(test::settingsProgram(),
+                      QStringList{"apply", file} + switches() + QStringList{"-q"});
+        ASSERT_TRUE(running.waitForStarted(10000));
+    }
+    // Waits until the device has had `count` SETs (any request with `op` empty).
+    bool received(int count, const QString& op = "set") {
+        return kwtest::SimDevice::waitUntil([&] { return sim->requests(op).size() >= count; },
+                                            60000);
+    }
+    void interrupt() { ::kill(pid_t(running.processId()), SIGINT); }
+    test::SettingsResult ended() {
+        test::SettingsResult r;
+        if (!running.waitForFinished(120000))
+            return r;
+        r.exitCode = running.exitStatus() == QProcess::NormalExit ? running.exitCode() : -1;
+        r.out = QString::fromUtf8(running.readAllStandardOutput());
+        r.err = QString::fromUtf8(running.readAllStandardError());
+        return r;
+    }
+
+    QProcess running;
+};
+
+TEST_F(SettingsApplyInterrupted, DuringTheWritesTheDeviceIsRolledBackAndReadsAsBefore) {
+    for (const QString profile : {"recent", "early"}) {
+        SCOPED_TRACE(profile.toStdString());
+        startDevice(profile);
+        const QString contact = deviceValue(kContactOid);
+        const QString leaseOid = QString(qv::kDevMib) + ".2.7.2.8.0";
+        const QString lease = deviceValue(leaseOid);
+        start(changeTwoPages("set"));
+        // The first write is in flight: it completes, and none follows it.
+        ASSERT_TRUE(received(1));
+        interrupt();
+        const test::SettingsResult r = ended();
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("interrupted during the writes; no further write"))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("rolled back: the device is as it was")) << r.out.toStdString();
+        EXPECT_EQ(deviceValue(kContactOid), contact);
+        EXPECT_EQ(deviceValue(leaseOid), lease);
+        const QStringList sets = setTexts();
+        ASSERT_FALSE(sets.isEmpty());
+        EXPECT_EQ(sets.first(), kContactOid + "=changed first");
+        EXPECT_FALSE(sets.join("\n").contains(leaseOid + "=7200")) << sets.join("\n").toStdString();
+        // Discard where the device has it; the contact (taken at once) written back last.
+        EXPECT_EQ(sets.contains(kDiscardOid + "=1"), profile == "recent");
+        EXPECT_EQ(sets.last(), kContactOid + "=" + contact);
+        EXPECT_FALSE(sets.contains(kSaveOid + "=1"));
+        EXPECT_FALSE(sets.contains(kRestartOid + "=1"));
+    }
+}
+
+TEST_F(SettingsApplyInterrupted, WhileReadingNothingIsWritten) {
+    startDevice("recent");
+    start(changeTwoPages("get"));
+    ASSERT_TRUE(received(1, {}));
+    interrupt();
+    const test::SettingsResult r = ended();
+    EXPECT_EQ(r.exitCode, 2) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("interrupted before the first write: nothing written"))
+        << r.out.toStdString();
+    EXPECT_TRUE(setTexts().isEmpty()) << setTexts().join("\n").toStdString();
+}
+
+TEST_F(SettingsApplyInterrupted, ASecondInterruptCutsTheRollbackShortAndSaysWhatIsLeft) {
+    startDevice("recent");
+    const QString contact = deviceValue(kContactOid);
+    start(changeTwoPages("set"));
+    ASSERT_TRUE(received(1));
+    interrupt();
+    // The discard is the rollback's first step: interrupted again while it is in flight.
+    ASSERT_TRUE(kwtest::SimDevice::waitUntil(
+        [&] { return setTexts().contains(kDiscardOid + "=1"); }, 60000));
+    interrupt();
+    const test::SettingsResult r = ended();
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("rollback cut short by a further interrupt: the device may be "
+                               "half-written"))
+        << r.out.toStdString();
+    // What may be left: the contact written, which the discard does not undo.
+    EXPECT_TRUE(r.out.contains("[" + kInformation + "] System Contact = changed first"))
+        << r.out.toStdString();
+    EXPECT_EQ(setTexts().last(), kDiscardOid + "=1");
+    EXPECT_EQ(deviceValue(kContactOid), "changed first");
+    EXPECT_NE(contact, "changed first");
 }
 
 TEST_F(SettingsApply, ChangesThatCutThisHostOffNeedAllowDisconnect) {

@@ -3,7 +3,8 @@
 // journals), the summary, the exit status; a dry run sends no SET anywhere; a canary that fails
 // and --stop-on-error leave the devices after it untouched; a device that fails is left as it was.
 // Devices go side by side, each applied by a process of its own: their exchanges overlap, no
-// pass phrase shows in a process's arguments, and an interrupted run takes its processes along.
+// pass phrase shows in a process's arguments. An interrupt rolls back the devices being written,
+// starts no other and says where each stands; a run killed outright still ends its processes.
 #include "settings/fleet_member.h"
 #include "tests/settings/apply_fixture.h"
 
@@ -170,7 +171,7 @@ TEST_F(SettingsFleetApply, AppliesEveryDeviceRollsBackOneThatFailsAndGoesOn) {
     const QStringList lines = summary(r);
     ASSERT_FALSE(lines.isEmpty()) << r.out.toStdString();
     EXPECT_EQ(lines.first(), "devices: 5, applied and verified: 2, unchanged: 1, refused: 0, "
-                             "failed: 2, not attempted: 0");
+                             "failed: 2, interrupted: 0, not attempted: 0");
     EXPECT_TRUE(lines.contains("applied " + a.address())) << r.out.toStdString();
     EXPECT_TRUE(lines.contains("applied " + b.address())) << r.out.toStdString();
     EXPECT_TRUE(lines.contains("unchanged " + same.address())) << r.out.toStdString();
@@ -233,27 +234,31 @@ TEST_F(SettingsFleetApply, DryRunSendsNoSetAndExitsByTheWorstPlan) {
          {&same},
          push,
          0,
-         "devices: 1, would change: 0, unchanged: 1, refused: 0, failed: 0, not attempted: 0",
+         "devices: 1, would change: 0, unchanged: 1, refused: 0, failed: 0, interrupted: 0, not "
+         "attempted: 0",
          {"unchanged " + same.address()}},
         {"something would",
          {&recent, &same},
          push,
          1,
-         "devices: 2, would change: 1, unchanged: 1, refused: 0, failed: 0, not attempted: 0",
+         "devices: 2, would change: 1, unchanged: 1, refused: 0, failed: 0, interrupted: 0, not "
+         "attempted: 0",
          {"== " + recent.address() + "\n", "write: System Contact = noc@example.net\n",
           "write: Dynamic Lease = 7200\n", "would change " + recent.address()}},
         {"a device refuses its plan",
          {&early, &recent},
          mode,
          2,
-         "devices: 2, would change: 1, unchanged: 0, refused: 1, failed: 0, not attempted: 0",
+         "devices: 2, would change: 1, unchanged: 0, refused: 1, failed: 0, interrupted: 0, not "
+         "attempted: 0",
          {"== " + early.address() + "\n", "write: adAPMode = PtP Bridge\n",
           "refused " + recent.address() + ": [Advanced \\ Mode]: the device has no such page"}},
         {"a device fails",
          {&recent, &gone},
          push,
          2,
-         "devices: 2, would change: 1, unchanged: 0, refused: 0, failed: 1, not attempted: 0",
+         "devices: 2, would change: 1, unchanged: 0, refused: 0, failed: 1, interrupted: 0, not "
+         "attempted: 0",
          {"failed " + gone.address() + ": (SNMPClass) SNMP request timed out!"}},
     };
     for (const auto& c : cases) {
@@ -441,35 +446,103 @@ TEST_F(SettingsFleetApply, DevicesGoSideBySideWithTheirPassPhrasesOffTheProcessL
     EXPECT_LT(lastBegun, firstEnded);
 }
 
-TEST_F(SettingsFleetApply, AnInterruptedRunEndsTheApplyOfEachDeviceItStarted) {
-    // Devices whose restart outlasts the test: each apply waits for its device to answer again.
-    kwtest::SimDevice& a = addDevice("early", 2, 3600);
-    kwtest::SimDevice& b = addDevice("early", 3, 3600);
-    const AdoptOrphans adopt;
+TEST_F(SettingsFleetApply, AnInterruptRollsBackTheDevicesBeingWrittenAndStartsNoOther) {
+    // Two devices written at once, every answer to a SET late (within the time-out), so the
+    // interrupt lands during their writes; the third waits for a place.
+    kwtest::SimDevice& a = addDevice("recent", 2);
+    kwtest::SimDevice& b = addDevice("early", 3);
+    kwtest::SimDevice& c = addDevice("recent", 4);
+    std::map<kwtest::SimDevice*, std::pair<QString, QString>> before;
+    for (kwtest::SimDevice* d : {&a, &b}) {
+        ASSERT_TRUE(d->command("delay 1.3.6.1 600 set"));
+        before[d] = {value(*d, kContactOid), value(*d, kLeaseOid)};
+    }
     QProcess run;
-    start(run, {"apply", "--inventory", inventory({&a, &b}),
-                writeFile("push.txt", pushed("noc@example.net")), "-q"});
+    start(run, {"apply", "--inventory", inventory({&a, &b, &c}),
+                writeFile("push.txt", pushed("noc@example.net")), "--jobs", "2", "-q"});
+    ASSERT_TRUE(kwtest::SimDevice::waitUntil(
+        [&] { return !a.requests("set").isEmpty() && !b.requests("set").isEmpty(); }, 60000))
+        << run.readAllStandardError().toStdString();
+    // As Ctrl-C does: the run alone gets it (its members are process groups of their own).
+    ::kill(pid_t(run.processId()), SIGINT);
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const test::SettingsResult r{run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1,
+                                 QString::fromUtf8(run.readAllStandardOutput()),
+                                 QString::fromUtf8(run.readAllStandardError())};
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    const QStringList lines = summary(r);
+    ASSERT_FALSE(lines.isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(lines.first(), "devices: 3, applied and verified: 0, unchanged: 0, refused: 0, "
+                             "failed: 0, interrupted: 2, not attempted: 1");
+    for (kwtest::SimDevice* d : {&a, &b}) {
+        SCOPED_TRACE(d->address().toStdString());
+        const QString entry = "interrupted " + d->address() + ": ";
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.startsWith(entry); });
+        ASSERT_NE(line, lines.end()) << r.out.toStdString();
+        EXPECT_TRUE(line->contains("interrupted during the writes; no further write"))
+            << line->toStdString();
+        EXPECT_TRUE(line->endsWith("; rolled back, as it was")) << line->toStdString();
+        EXPECT_EQ(value(*d, kContactOid), before[d].first);
+        EXPECT_EQ(value(*d, kLeaseOid), before[d].second);
+        const QStringList sets = setsOf(*d);
+        EXPECT_FALSE(sets.join("\n").contains(kLeaseOid + "=7200"))
+            << sets.join("\n").toStdString();
+    }
+    EXPECT_TRUE(lines.contains("not attempted " + c.address())) << r.out.toStdString();
+    EXPECT_TRUE(lines.contains("stopped by an interrupt")) << r.out.toStdString();
+    EXPECT_TRUE(c.requests().isEmpty());
+}
+
+TEST_F(SettingsFleetApply, AnInterruptAfterTheWritesSaysWhatEachDeviceHasAndEndsItsMembers) {
+    // Devices whose restart outlasts the test: each apply waits for its device to answer again.
     const auto restarting = [](kwtest::SimDevice& sim) {
         const QList<QJsonObject> lines = sim.journal();
         return std::any_of(lines.begin(), lines.end(),
                            [](const QJsonObject& l) { return l["event"] == "restart"; });
     };
-    // Both devices restarting at once: neither waited for the other's apply to end.
-    ASSERT_TRUE(kwtest::SimDevice::waitUntil([&] { return restarting(a) && restarting(b); }, 60000))
-        << run.readAllStandardError().toStdString();
-    const std::map<pid_t, QString> members = membersOf(run.processId());
-    ASSERT_EQ(members.size(), 2u);
-
-    ::kill(pid_t(run.processId()), SIGTERM);
-    ASSERT_TRUE(run.waitForFinished(30000));
-    EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
-    // Each member ends with the run, long before its device would answer.
-    for (const auto& [pid, arguments] : members) {
-        int status = 0;
-        ASSERT_TRUE(kwtest::SimDevice::waitUntil(
-            [&, pid = pid] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000))
-            << arguments.toStdString();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const AdoptOrphans adopt;
+    // The run interrupted (SIGTERM) and then killed outright: its members end in order either
+    // way, told by the run or by the system when their parent is gone.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const int host = signal == SIGTERM ? 2 : 4;
+        kwtest::SimDevice& a = addDevice("early", host, 3600);
+        kwtest::SimDevice& b = addDevice("early", host + 1, 3600);
+        QProcess run;
+        start(run, {"apply", "--inventory", inventory({&a, &b}),
+                    writeFile("push.txt", pushed("noc@example.net")), "-q"});
+        // Both devices restarting at once: neither waited for the other's apply to end.
+        ASSERT_TRUE(
+            kwtest::SimDevice::waitUntil([&] { return restarting(a) && restarting(b); }, 60000))
+            << run.readAllStandardError().toStdString();
+        const std::map<pid_t, QString> members = membersOf(run.processId());
+        ASSERT_EQ(members.size(), 2u);
+        ::kill(pid_t(run.processId()), signal);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        if (signal == SIGTERM) {
+            // The run waited for its members, which said where their devices stand.
+            const QString out = QString::fromUtf8(run.readAllStandardOutput());
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.exitCode(), 1) << out.toStdString();
+            EXPECT_TRUE(out.contains("failed: 0, interrupted: 2, not attempted: 0"))
+                << out.toStdString();
+            for (kwtest::SimDevice* d : {&a, &b})
+                EXPECT_TRUE(out.contains("interrupted " + d->address() +
+                                         ": interrupted after the writes: written, restarting, "
+                                         "not verified"))
+                    << out.toStdString();
+            continue;
+        }
+        // Each member ends soon after the run, long before its device would answer, by its own
+        // hand: the interrupt ended its wait (not the signal's default action).
+        for (const auto& [pid, arguments] : members) {
+            int status = 0;
+            ASSERT_TRUE(kwtest::SimDevice::waitUntil(
+                [&, pid = pid] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60000))
+                << arguments.toStdString();
+            EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        }
     }
 }
 
@@ -499,6 +572,15 @@ TEST(SettingsFleetMember, TheEndLineCarriesEveryEndPastTheApplysOwnText) {
         {"rolled back, not as it was",
          {MemberEnd::Kind::Outcome, {End::RolledBack, "two\nlines", false}, {}},
          "two lines"},
+        {"interrupted before a write",
+         {MemberEnd::Kind::Outcome, {End::Interrupted, "nothing written", true, false}, {}},
+         "nothing written"},
+        {"interrupted, rolled back",
+         {MemberEnd::Kind::Outcome, {End::Interrupted, "during the writes", true, true}, {}},
+         "during the writes"},
+        {"interrupted, half-written",
+         {MemberEnd::Kind::Outcome, {End::Interrupted, "rollback cut short", false, true}, {}},
+         "rollback cut short"},
         {"refused",
          {MemberEnd::Kind::Refused, {}, "[Advanced \\ Mode]: no such page"},
          "[Advanced \\ Mode]: no such page"},
@@ -518,6 +600,7 @@ TEST(SettingsFleetMember, TheEndLineCarriesEveryEndPastTheApplysOwnText) {
             if (c.end.kind == MemberEnd::Kind::Outcome) {
                 EXPECT_EQ(said.end->outcome.end, c.end.outcome.end);
                 EXPECT_EQ(said.end->outcome.restored, c.end.outcome.restored);
+                EXPECT_EQ(said.end->outcome.written, c.end.outcome.written);
                 EXPECT_EQ(said.end->outcome.cause, c.cause);
             } else {
                 EXPECT_EQ(said.end->cause, c.cause);
