@@ -409,4 +409,21 @@ QStringList validKeyItems(const Edit& e) {
             QStringLiteral("Fourth")};
 }
 
+SurveyPick surveyPick(const QString& bssid,
+                      const std::array<QString, tables::wireless::kRemoteMacs>& remotes) {
+    const QString wanted = bssid.toUpper();
+    for (const QString& remote : remotes)
+        if (remote.toUpper() == wanted)
+            return {Refusal{QStringLiteral("The same MAC address has been added!"),
+                            QStringLiteral("Warning"),
+                            {},
+                            false,
+                            false},
+                    -1};
+    for (size_t i = 0; i < remotes.size(); ++i)
+        if (remotes[i].isEmpty())
+            return {std::nullopt, int(i)};
+    return {};
+}
+
 } // namespace rules::wireless

@@ -156,4 +156,13 @@ Consistency consistency(const Edit& edit, const QString& storedGroupKey, bool mu
 // The valid-key choices: secondary SSIDs on WPA take the second and third key slots.
 QStringList validKeyItems(const Edit& edit);
 
+// A site-survey row chosen: its BSSID goes to the first empty remote address (`slot`), none when
+// every one is taken; one already listed (in any case of letters) is refused.
+struct SurveyPick {
+    Check refusal;
+    int slot = -1;
+};
+SurveyPick surveyPick(const QString& bssid,
+                      const std::array<QString, tables::wireless::kRemoteMacs>& remotes);
+
 } // namespace rules::wireless

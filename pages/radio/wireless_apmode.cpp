@@ -265,15 +265,12 @@ void TFM_Wirless::SiteServeyListViewClick() {
     if (!row)
         return;
     const QString bssid = row->text(tw::kSurveyBssidColumn).toUpper();
-    for (QLineEdit* e : Ed_ReMAddra) {
-        if (e->text().toUpper() == bssid)
-            return platform::message(QStringLiteral("Warning"),
-                                     QStringLiteral("The same MAC address has been added!"));
-    }
-    for (QLineEdit* e : Ed_ReMAddra) {
-        if (e->text().isEmpty()) {
-            e->setText(bssid);
-            return;
-        }
-    }
+    std::array<QString, tw::kRemoteMacs> remotes;
+    for (size_t i = 0; i < remotes.size(); ++i)
+        remotes[i] = Ed_ReMAddra[i]->text();
+    const rules::wireless::SurveyPick pick = rules::wireless::surveyPick(bssid, remotes);
+    if (pick.refusal)
+        pages::refuse(*pick.refusal, this);
+    else if (pick.slot >= 0)
+        Ed_ReMAddra[size_t(pick.slot)]->setText(bssid);
 }

@@ -483,3 +483,36 @@ TEST(RulesWireless, ThePrimarySecurityAndTheSecondarySsids) {
 }
 
 } // namespace
+
+namespace {
+
+// A survey row chosen fills the first empty remote address; one listed in any letter case is
+// refused and fills nothing; with every address taken nothing happens.
+TEST(RulesWireless, ASurveyRowFillsTheFirstEmptyRemoteAddressOnce) {
+    using Remotes = std::array<QString, tw::kRemoteMacs>;
+    struct Case {
+        const char* what;
+        Remotes remotes;
+        bool refused;
+        int slot;
+    };
+    Remotes full;
+    full.fill(kMac2);
+    const Case cases[] = {
+        {"all empty", Remotes{}, false, 0},
+        {"a gap after one", Remotes{kMac2, "", kMac2}, false, 1},
+        {"listed in lower case", Remotes{"", kMac1.toLower()}, true, -1},
+        {"every address taken", full, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SurveyPick pick = surveyPick(kMac1, c.remotes);
+        EXPECT_EQ(pick.refusal.has_value(), c.refused);
+        if (pick.refusal) {
+            EXPECT_EQ(pick.refusal->text, "The same MAC address has been added!");
+        }
+        EXPECT_EQ(pick.slot, c.slot);
+    }
+}
+
+} // namespace
