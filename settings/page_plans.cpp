@@ -20,6 +20,45 @@ bool pageChanges(const PageInput& in) {
     return in.wanted != in.before;
 }
 
+const PageScalar* answered(const PageInput& in, const QvSNMPVarDef& def) {
+    const PageScalar* s = scalarOf(in, def);
+    return s && in.before.count(s->name) ? s : nullptr;
+}
+
+bool isSecret(const QString& value) {
+    return value == QLatin1String(kSecret);
+}
+
+PagePlan refused(const rules::Refusal& refusal, const QString& setting) {
+    PagePlan plan;
+    plan.refusal = refusal;
+    plan.refusedSetting = setting;
+    return plan;
+}
+
+int positionOf(std::span<const QvOptionSource> options, const QString& text) {
+    for (int i = 0; i < int(options.size()); ++i)
+        if (text == QString::fromUtf8(options[size_t(i)].label))
+            return i;
+    return -1;
+}
+
+void writeList(PagePlan& plan, const PageInput& in, std::span<const QvSNMPVarDef> list,
+               const qv::VarSelection& sends, int exchange, const OwnValue& own) {
+    for (int i = 0; i < int(list.size()); ++i) {
+        const QvSNMPVarDef& def = list[size_t(i)];
+        if (!sends.names(i) || !(def.access & QvAccess::writeonly) ||
+            (def.access & QvAccess::invalid) || isCommand(def))
+            continue;
+        const PageScalar* s = answered(in, def);
+        if (s == nullptr)
+            continue;
+        const QString value = (own ? own(i) : std::nullopt).value_or(valueOf(in.wanted, s->name));
+        if (!isSecret(value))
+            plan.writes.push_back({*s, value, valueOf(in.before, s->name), exchange});
+    }
+}
+
 namespace {
 QString cellName(const QvSNMPVarDef& column, const QString& instance) {
     return QString::fromUtf8(column.name) + u'[' + instance + u']';

@@ -3,9 +3,12 @@
 // the page's rules (rules/) run over a PageInput. What they share to find a page's variables and
 // values among those of its section is here.
 #include "settings/apply_pages.h"
+#include "snmplib/var_selection.h"
 
+#include <functional>
 #include <optional>
 #include <QStringList>
+#include <span>
 
 namespace settings::plans {
 
@@ -23,6 +26,23 @@ std::optional<PageScalar> cellOf(const PageInput& in, const QvSNMPVarDef& column
 QStringList rowsOf(const PageValues& values, const QvSNMPVarDef& column);
 // The cell's text, empty when the values do not hold it.
 QString cellValue(const PageValues& values, const QvSNMPVarDef& column, const QString& instance);
+
+// The scalar when the device answered for it (a setting it has), else none.
+const PageScalar* answered(const PageInput& in, const QvSNMPVarDef& def);
+// A value the file leaves to the device ("<secret>"): never written.
+bool isSecret(const QString& value);
+// A plan that refuses with the page's refusal, naming the setting its field shows.
+PagePlan refused(const rules::Refusal& refusal, const QString& setting);
+// The position of a choice's text among its options (-1 for none), as the page's list shows it.
+int positionOf(std::span<const QvOptionSource> options, const QString& text);
+
+// The page's own text for variable `index` of its list, when it is not the file's.
+using OwnValue = std::function<std::optional<QString>(int index)>;
+// The writes of one list in one exchange: the settable variables `sends` names, in list order,
+// each with the file's text unless the page gives its own. Variables the device did not answer
+// are left out (the page would have nothing read to send), and so is a secret the device keeps.
+void writeList(PagePlan& plan, const PageInput& in, std::span<const QvSNMPVarDef> list,
+               const qv::VarSelection& sends, int exchange, const OwnValue& own = {});
 
 // The static DHCP entries' addresses (the "IP" column of the slot table) as an export names them.
 QStringList staticAddresses(const PageValues& values);

@@ -19,10 +19,6 @@ namespace {
 const QString kEnable = QStringLiteral("Enable");
 const QString kDisable = QStringLiteral("Disable");
 
-bool isSecret(const QString& value) {
-    return value == QLatin1String(kSecret);
-}
-
 // A key the device keeps (the file gives it as a secret) looks to the pages' checks like the
 // mask the device answers: as many "*" as a 64-bit key has digits, so it passes and is not sent.
 QString keyAsShown(const QString& value) {

@@ -15,52 +15,6 @@
 
 namespace settings::plans {
 
-namespace {
-
-// The scalar when the device answered for it (a setting it has).
-const PageScalar* answered(const PageInput& in, const QvSNMPVarDef& def) {
-    const PageScalar* s = scalarOf(in, def);
-    return s && in.before.count(s->name) ? s : nullptr;
-}
-
-bool isSecret(const QString& value) {
-    return value == QLatin1String(kSecret);
-}
-
-// The variables of `list` that `sends` names, in list order, as one exchange; a secret the
-// device keeps is not written.
-void writeList(PagePlan& plan, const PageInput& in, std::span<const QvSNMPVarDef> list,
-               const qv::VarSelection& sends, int exchange) {
-    for (int i = 0; i < int(list.size()); ++i) {
-        if (!sends.names(i) || !(list[size_t(i)].access & QvAccess::writeonly) ||
-            (list[size_t(i)].access & QvAccess::invalid))
-            continue;
-        const PageScalar* s = answered(in, list[size_t(i)]);
-        if (s == nullptr)
-            continue;
-        const QString value = valueOf(in.wanted, s->name);
-        if (!isSecret(value))
-            plan.writes.push_back({*s, value, valueOf(in.before, s->name), exchange});
-    }
-}
-
-PagePlan refused(const rules::Refusal& r, const QString& setting) {
-    PagePlan plan;
-    plan.refusal = r;
-    plan.refusedSetting = setting;
-    return plan;
-}
-
-// The position of a choice's text among its options (-1 for none), as the page's list shows it.
-int positionOf(std::span<const QvOptionSource> options, const QString& text) {
-    for (int i = 0; i < int(options.size()); ++i)
-        if (text == QLatin1String(options[size_t(i)].label))
-            return i;
-    return -1;
-}
-
-} // namespace
-
 // "Advanced \ Grouping": the user limit checked as rules::group does, then the grouping settings
 // in one SET; the link status is the device's report, never written. Load balancing and link
 // integrity are the operator's only in the "Access Point" mode, the user limit only with load

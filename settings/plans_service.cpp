@@ -29,27 +29,6 @@ namespace settings::plans {
 
 namespace {
 
-// The page's own text for variable `index` of its list, when it is not the file's.
-using OwnValue = std::function<std::optional<QString>(int index)>;
-
-// The writes of one list in one exchange: the variables `sends` names, in list order, each with
-// the file's text unless the page gives its own. Variables the device did not answer are left
-// out: the page would have nothing read to send for them.
-void writeList(PagePlan& plan, const PageInput& in, std::span<const QvSNMPVarDef> list,
-               const qv::VarSelection& sends, int exchange, const OwnValue& own = {}) {
-    for (int i = 0; i < int(list.size()); ++i) {
-        const QvSNMPVarDef& def = list[size_t(i)];
-        if (!sends.names(i) || def.access != QvAccess::readwrite || isCommand(def))
-            continue;
-        const PageScalar* s = scalarOf(in, def);
-        if (s == nullptr || !in.before.count(s->name))
-            continue;
-        std::optional<QString> value = own ? own(i) : std::nullopt;
-        plan.writes.push_back({*s, value.value_or(valueOf(in.wanted, s->name)),
-                               valueOf(in.before, s->name), exchange});
-    }
-}
-
 // The setting of the file that holds the variable, or empty.
 QString nameOf(const PageInput& in, const QvSNMPVarDef& def) {
     const PageScalar* s = scalarOf(in, def);
@@ -60,14 +39,6 @@ QString nameOf(const PageInput& in, const QvSNMPVarDef& def) {
 QString wantedText(const PageInput& in, const QvSNMPVarDef& def, const QString& free = {}) {
     const QString text = valueOf(in.wanted, nameOf(in, def));
     return !free.isEmpty() && text == free ? QString() : text;
-}
-
-// Refuses with the page's refusal, naming the setting its field shows.
-PagePlan refused(const rules::Refusal& refusal, const QString& setting) {
-    PagePlan plan;
-    plan.refusal = refusal;
-    plan.refusedSetting = setting;
-    return plan;
 }
 
 // Whether the wanted text is one of the option list's labels.

@@ -16,14 +16,6 @@ namespace tw = tables::wireless;
 namespace rw = rules::wireless;
 namespace rf = rules::flags;
 
-// The position of a choice's text among its options, -1 for none.
-int positionOf(const QString& text, std::span<const QvOptionSource> options) {
-    for (size_t i = 0; i < options.size(); ++i)
-        if (text == QString::fromUtf8(options[i].label))
-            return int(i);
-    return -1;
-}
-
 // The device's values with the file's over them, by the page's descriptors.
 struct Values {
     const PageInput& in;
@@ -47,7 +39,7 @@ rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
     e.rogue = caps.number(rf::Ed_Rogue);
     e.newMulti = caps.number(rf::NewMultiSupport);
     e.ssid = v.wanted(tw::kRadio[tw::kRadioSsid]);
-    e.deviceMode = positionOf(v.wanted(tw::kApModeList[tw::kApModeMode]), tw::kApMode);
+    e.deviceMode = positionOf(tw::kApMode, v.wanted(tw::kApModeList[tw::kApModeMode]));
     // The page shows a free remote address empty.
     for (size_t i = 0; i < e.remotes.size(); ++i) {
         const QString mac = v.wanted(tw::kApModeList[tw::kApModeFirstRemote + int(i)]);
@@ -65,14 +57,14 @@ rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
                            cell(tw::kSsidColumnKeyIndex)});
     }
     e.auth =
-        positionOf(v.wanted(tw::kPrimarySecurity[tw::kSecAuthentication]), tw::kAuthentication);
+        positionOf(tw::kAuthentication, v.wanted(tw::kPrimarySecurity[tw::kSecAuthentication]));
     // The WEP types lead every list the mode offers.
     e.shownAuth = rw::isWep(e.auth) ? e.auth : 3;
     e.encryptionOn = v.enabled(tw::kPrimarySecurity[tw::kSecEncryption]);
     const bool keyTypeRead = caps.number(rf::Ed_KeyTypeSup) == 1 && v.has(tw::kKeyTypeList[0]);
     e.keyType =
-        keyTypeRead ? std::max(0, positionOf(v.wanted(tw::kKeyTypeList[0]), tw::kKeyType)) : 0;
-    e.validKey = positionOf(v.wanted(tw::kPrimarySecurity[tw::kSecValidKey]), tw::kValidKey);
+        keyTypeRead ? std::max(0, positionOf(tw::kKeyType, v.wanted(tw::kKeyTypeList[0]))) : 0;
+    e.validKey = positionOf(tw::kValidKey, v.wanted(tw::kPrimarySecurity[tw::kSecValidKey]));
     e.validKeyEnabled = e.encryptionOn;
     for (size_t k = 0; k < e.keys.size(); ++k) {
         QString key = v.wanted(tw::kPrimarySecurity[tw::kSecFirstKey + int(k)]);
@@ -108,7 +100,7 @@ rw::Edit editOf(const Values& v, const rules::Capabilities& caps) {
     e.secAcntPort = v.wanted(tw::kSecondaryAccounting[2]);
     for (size_t n = 0; n < e.guests.size(); ++n)
         e.guests[n] = {v.enabled(tw::kGuestState[1 + n]), v.enabled(tw::kGuestState[4 + n]),
-                       positionOf(v.wanted(tw::kGuestKeyIndexList[n]), tw::kGuestKeyIndex)};
+                       positionOf(tw::kGuestKeyIndex, v.wanted(tw::kGuestKeyIndexList[n]))};
     return e;
 }
 
@@ -176,7 +168,7 @@ PagePlan wireless(const PageInput& in) {
     int exchange = 0;
     const auto write = [&](const PageScalar& s, const QString& value) {
         // A secret the file leaves to the device is never written.
-        if (value != QLatin1String(kSecret))
+        if (!isSecret(value))
             plan.writes.push_back({s, value, valueOf(in.before, s.name), exchange});
     };
     // A list the page writes: the items named, in list order, as one SET.
