@@ -409,6 +409,27 @@ QStringList validKeyItems(const Edit& e) {
             QStringLiteral("Fourth")};
 }
 
+std::optional<QString> modeNotice(int newMulti, int mssidAndWds, int modeSlot, bool multiSsidOn) {
+    // With WDS beside the SSIDs, the second mode keeps them too.
+    const bool wds = newMulti == 1 && mssidAndWds == 1;
+    if (newMulti != 1 && newMulti != 0)
+        return std::nullopt;
+    if (!multiSsidOn || modeSlot < (wds ? 2 : 1))
+        return std::nullopt;
+    return wds ? QStringLiteral("If AP Mode is not \"Access Point,WDS with AP\",\nThe Multi-SSID "
+                                "should be set to \"Disabled\".")
+               : QStringLiteral("If AP Mode is not \"Access Point\",\nThe Multi-SSID should be "
+                                "set to \"Disabled\".");
+}
+
+std::optional<QString> superGNotice(int newMulti, int rogue, int superG, bool multiSsidOn) {
+    const int disable = rogue == 0 ? 3 : 2;
+    if (newMulti != 1 || !multiSsidOn || superG == disable)
+        return std::nullopt;
+    return QStringLiteral("If AP Mode is not \"Access Point\" or Super G is not \"Disable\",\nThe "
+                          "Multi-SSID should be set to \"Disabled\".");
+}
+
 SurveyPick surveyPick(const QString& bssid,
                       const std::array<QString, tables::wireless::kRemoteMacs>& remotes) {
     const QString wanted = bssid.toUpper();

@@ -12,6 +12,7 @@
 #include "tables/wireless.h"
 
 #include <array>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -155,6 +156,12 @@ Consistency consistency(const Edit& edit, const QString& storedGroupKey, bool mu
 
 // The valid-key choices: secondary SSIDs on WPA take the second and third key slots.
 QStringList validKeyItems(const Edit& edit);
+
+// The notices when the operator changes the AP mode or Super G while the multi-SSID is on: the
+// text, or none. `modeSlot` is the mode's place in the selector, `superG` Super G's; `newMulti`
+// and `mssidAndWds` are the device's flags, `rogue` its rogue AP support.
+std::optional<QString> modeNotice(int newMulti, int mssidAndWds, int modeSlot, bool multiSsidOn);
+std::optional<QString> superGNotice(int newMulti, int rogue, int superG, bool multiSsidOn);
 
 // A site-survey row chosen: its BSSID goes to the first empty remote address (`slot`), none when
 // every one is taken; one already listed (in any case of letters) is refused.

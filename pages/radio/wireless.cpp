@@ -279,13 +279,10 @@ void TFM_Wirless::AD_SuperModeChange() {
         if (!fillChannels(list, ui->CB_Chana, ui->Ed_Chana) && ui->CB_Chana->count() > 0)
             ui->CB_Chana->setCurrentIndex(0);
     }
-    const int disableIndex = rogue_ == 0 ? 3 : 2;
-    if (newMulti_ == 1 && ui->CB_MultEnable && ui->CB_MultEnable->currentIndex() == 1 &&
-        ui->AD_SuperMode->currentIndex() != disableIndex)
-        platform::message(QStringLiteral("Warning"),
-                          QStringLiteral("If AP Mode is not \"Access Point\" or Super G is not "
-                                         "\"Disable\",\nThe Multi-SSID should be set to "
-                                         "\"Disabled\"."));
+    if (const std::optional<QString> notice = rules::wireless::superGNotice(
+            newMulti_, rogue_, ui->AD_SuperMode->currentIndex(),
+            ui->CB_MultEnable && ui->CB_MultEnable->currentIndex() == 1))
+        platform::message(QStringLiteral("Warning"), *notice);
 }
 
 // --- Refresh ---

@@ -127,22 +127,10 @@ void TFM_Wirless::ED_APModeTempComboBoxtestChange() {
 }
 
 void TFM_Wirless::multiSsidModeWarning() {
-    QString text;
-    int threshold = 0;
-    const QString apOnly = QStringLiteral(
-        "If AP Mode is not \"Access Point\",\nThe Multi-SSID should be set to \"Disabled\".");
-    if (newMulti_ == 1 && mssidAndWds_ == 1) {
-        text = QStringLiteral("If AP Mode is not \"Access Point,WDS with AP\",\nThe Multi-SSID "
-                              "should be set to \"Disabled\".");
-        threshold = 2;
-    } else if (newMulti_ == 1 || newMulti_ == 0) {
-        text = apOnly;
-        threshold = 1;
-    } else {
-        return;
-    }
-    if (modeSlot() >= threshold && ui->CB_MultEnable->currentText() == QLatin1String("Enable"))
-        platform::message(QStringLiteral("Warning"), text);
+    if (const std::optional<QString> notice = rules::wireless::modeNotice(
+            newMulti_, mssidAndWds_, modeSlot(),
+            ui->CB_MultEnable->currentText() == QLatin1String("Enable")))
+        platform::message(QStringLiteral("Warning"), *notice);
 }
 
 void TFM_Wirless::modeLayout() {

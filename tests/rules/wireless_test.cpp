@@ -516,3 +516,43 @@ TEST(RulesWireless, ASurveyRowFillsTheFirstEmptyRemoteAddressOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The notices while the multi-SSID is on: a mode past Access Point (past the WDS mode where the
+// device keeps SSIDs beside WDS), a Super G other than Disable (its place depends on the rogue
+// AP support); none with the multi-SSID off or on devices without the flag.
+TEST(RulesWireless, MultiSsidNoticesFollowTheModeAndSuperG) {
+    const QString apOnly = "If AP Mode is not \"Access Point\",\nThe Multi-SSID should be set to "
+                           "\"Disabled\".";
+    const QString withWds = "If AP Mode is not \"Access Point,WDS with AP\",\nThe Multi-SSID "
+                            "should be set to \"Disabled\".";
+    struct ModeCase {
+        int newMulti, mssidAndWds, slot;
+        bool on;
+        std::optional<QString> notice;
+    };
+    const ModeCase modes[] = {
+        {1, 0, 0, true, std::nullopt}, {1, 0, 1, true, apOnly},  {0, 0, 1, true, apOnly},
+        {1, 1, 1, true, std::nullopt}, {1, 1, 2, true, withWds}, {1, 0, 3, false, std::nullopt},
+        {2, 0, 3, true, std::nullopt},
+    };
+    for (const ModeCase& c : modes) {
+        SCOPED_TRACE(testing::Message() << c.newMulti << c.mssidAndWds << c.slot << c.on);
+        EXPECT_EQ(modeNotice(c.newMulti, c.mssidAndWds, c.slot, c.on), c.notice);
+    }
+    struct SuperGCase {
+        int newMulti, rogue, superG;
+        bool on, notice;
+    };
+    const SuperGCase superGs[] = {
+        {1, 0, 3, true, false}, {1, 0, 2, true, true},   {1, 1, 2, true, false},
+        {1, 1, 0, true, true},  {1, 1, 0, false, false}, {0, 1, 0, true, false},
+    };
+    for (const SuperGCase& c : superGs) {
+        SCOPED_TRACE(testing::Message() << c.newMulti << c.rogue << c.superG << c.on);
+        EXPECT_EQ(superGNotice(c.newMulti, c.rogue, c.superG, c.on).has_value(), c.notice);
+    }
+}
+
+} // namespace
