@@ -405,9 +405,11 @@ TEST_F(SettingsFleetApply, OptionsThatCannotBeUsedAreTroubleBeforeAnythingIsSent
 
 TEST_F(SettingsFleetApply, DevicesGoSideBySideWithTheirPassPhrasesOffTheProcessList) {
     // Distant SNMPv3 devices: every answer late, the pass phrases only on the inventory's lines.
+    // Each restarts for 5 s after its save, so a member started late on a loaded machine still
+    // begins long before the first one ends.
     std::vector<kwtest::SimDevice*> devices;
     for (int host = 2; host <= 5; ++host)
-        devices.push_back(&addDevice("recent", host, 1, {"--latency", "20"}, 3));
+        devices.push_back(&addDevice("recent", host, 5, {"--latency", "20"}, 3));
     const QString list = inventory(devices, QString("/A") + kwtest::SimDevice::kAuthPass + " /P" +
                                                 kwtest::SimDevice::kPrivPass);
     QProcess run;
